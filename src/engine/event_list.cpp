@@ -1,0 +1,108 @@
+#include "engine/event_list.hpp"
+
+#include "base/constants.hpp"
+
+#include <algorithm>
+#include <array>
+#include <iterator>
+
+namespace {
+
+/// Note-ons of one pitch that wait for their note-offs, oldest first.
+class waiting_notes {
+public:
+    void push(event& note_on) { m_notes.push_back(&note_on); }
+
+    event* pop()
+    {
+        if (m_notes.empty())
+            return nullptr;
+        event* oldest = m_notes[m_first++];
+        if (m_first == m_notes.size()) {
+            m_notes.clear();
+            m_first = 0;
+        }
+        return oldest;
+    }
+
+private:
+    std::vector<event*> m_notes;
+    std::size_t m_first = 0;
+};
+
+}  // namespace
+
+std::size_t event_list::index_at(long tick, std::size_t guess) const
+{
+    const auto earlier = [tick](const event& e) { return e.get_timestamp() < tick; };
+    const bool guessed = guess <= size() && (guess == 0 || earlier(m_events[guess - 1])) &&
+                         (guess == size() || !earlier(m_events[guess]));
+    return guessed ? guess : std::partition_point(begin(), end(), earlier) - begin();
+}
+
+std::span<event> event_list::between(long first, long last)
+{
+    const std::size_t from = index_at(first);
+    const std::size_t to = std::max(from, index_at(last + 1));
+    return std::span{m_events}.subspan(from, to - from);
+}
+
+void event_list::insert(const event& added)
+{
+    event* inserted = &*m_events.insert(std::lower_bound(begin(), end(), added), added);
+    inserted->clear_link();
+
+    // Partners on either side of the new event are now one further apart.
+    const event* last = &m_events.back();
+    for (event* later = inserted + 1; later <= last; ++later) {
+        if (!later->is_linked() || later->get_linked() > inserted)
+            continue;
+        event* earlier = later->get_linked() - 1;
+        earlier->link(later);
+        later->link(earlier);
+    }
+}
+
+void event_list::merge(std::vector<event> added, placement where)
+{
+    if (where == placement::before_equals)
+        std::reverse(added.begin(), added.end());
+    if (!std::is_sorted(added.begin(), added.end()))
+        std::stable_sort(added.begin(), added.end());
+
+    // Of two equal events, the one from the first list comes first.
+    if (where == placement::before_equals || m_events.empty())
+        m_events.swap(added);
+    const auto middle = m_events.insert(end(), std::make_move_iterator(added.begin()),
+                                        std::make_move_iterator(added.end()));
+    std::inplace_merge(begin(), middle, end());
+    link_all();
+}
+
+void event_list::erase_marked()
+{
+    if (std::erase_if(m_events, [](const event& e) { return e.is_marked(); }) > 0)
+        link_all();
+}
+
+void event_list::link_all()
+{
+    for (event& e : m_events)
+        e.clear_link();
+    link_new();
+}
+
+void event_list::link_new()
+{
+    std::array<waiting_notes, c_midi_values> waiting;
+    for (event& e : m_events) {
+        if (e.is_linked() || !e.is_note())
+            continue;
+        if (e.is_note_on()) {
+            waiting[e.get_note()].push(e);
+        } else if (event* note_on = waiting[e.get_note()].pop()) {
+            note_on->link(&e);
+            e.link(note_on);
+        }
+    }
+}
