@@ -4,6 +4,7 @@
 #include "base/mutex.hpp"
 #include "engine/event_list.hpp"
 #include "engine/scales.hpp"
+#include "engine/track_format.hpp"
 #include "engine/trigger.hpp"
 
 #include <array>
@@ -262,6 +263,11 @@ public:
 
     void push_trigger_undo();
     void pop_trigger_undo();
+
+    // Song files: sequence_track.cpp
+
+    /// Replaces the list's content with the body of the pattern's track chunk.
+    void fill_list(byte_list& list, int slot) const;
 
 private:
     using trigger_list = std::vector<trigger>;

@@ -1,0 +1,37 @@
+#include "base/globals.hpp"
+#include "command_line.hpp"
+#include "engine/perform.hpp"
+#include "files/startup_files.hpp"
+#include "midi/bus_log.hpp"
+
+#include <gtk/gtk.h>
+#include <gtkmm/main.h>
+
+int main(int argc, char** argv)
+{
+    reset_log_files();
+    perform p;
+
+    // Takes out the toolkit's own options but opens no display yet, so that the usage needs none.
+    gtk_parse_args(&argc, &argv);
+
+    // In this order, so that options override what is stored.
+    read_configuration(p);
+    if (!parse_command_line(argc, argv)) {
+        print_usage();
+        return 0;
+    }
+
+    const Gtk::Main toolkit{argc, argv, true};
+
+    p.init();
+    p.launch_input_thread();
+    p.launch_output_thread();
+    if (load_file)
+        load_startup_song(p);
+
+    Gtk::Main::run();
+
+    write_settings(p);
+    return 0;
+}
