@@ -25,7 +25,9 @@ perform::~perform()
             thread->join();
     }
     // Only now can no incoming message start another note or another run.
+    m_position.reset();
     stop();
+    m_master_bus.stop();  // Running or not, clocked devices hear one last Stop.
 }
 
 sequence* perform::new_sequence(int slot, const sequence& model)

@@ -194,7 +194,7 @@ private:
     void retire(sequence& pattern);
     bool is_dirty(int slot, bool (sequence::*ask)(), slot_flags& emptied);
 
-    std::optional<long> wait_for_start();
+    long wait_for_start();
     void play_run(long run);
     void begin_run(long now_ms);
     void follow_song_position(bool clock_runs);

@@ -100,17 +100,17 @@ void perform::launch_output_thread()
 
 void perform::output_func()
 {
-    while (const std::optional<long> run = wait_for_start())
-        play_run(*run);
+    while (m_output_loop)
+        play_run(wait_for_start());
 }
 
-/// Answers the number of the run to play, or nothing when the thread is to end.
-std::optional<long> perform::wait_for_start()
+/// Answers the number of the run to play; also returns when the thread is to end.
+long perform::wait_for_start()
 {
     const std::lock_guard handshake{m_condition_var};
     while (m_output_loop && !m_running)
         m_condition_var.wait();
-    return m_output_loop ? std::optional<long>{m_run_count} : std::nullopt;
+    return m_run_count;
 }
 
 void perform::play_run(long run)
@@ -178,8 +178,10 @@ void perform::begin_run(long now_ms)
 {
     const long starting_tick = m_playback_mode ? m_left_tick.load() : 0;
     m_position = {now_ms, fine_ticks{starting_tick}, fine_ticks{starting_tick}, fine_ticks{}};
-    if (m_playback_mode)
+    if (m_playback_mode) {
+        off_sequences();  // A switch queued since start() has a boundary counted from tick 0.
         set_orig_ticks(starting_tick);
+    }
     follow_song_position(false);
     m_master_bus.init_clock(m_position->clock.whole());
 }

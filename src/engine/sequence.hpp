@@ -225,7 +225,8 @@ public:
     void add_trigger(long tick, long length, long offset, bool adjust);
     /// The offset brought into 0..length-1.
     long adjust_offset(long offset) const;
-    /// Keeps each trigger starting at the same pattern position once the length is `new_length`.
+    /// Keeps a beginning of the pattern on the same song tick, near each trigger's start, once the
+    /// length is `new_length`.
     void adjust_trigger_offsets_to_legnth(long new_length);
 
     bool get_trigger_state(long tick) const;

@@ -113,6 +113,8 @@ void midibus::init_clock(long tick)
     } else if (mode == clock_e::mod || tick == 0) {
         start();
         m_last_tick = round_up(tick, long{m_clock_mod} * c_ticks_per_sixteenth) - 1;
+    } else {
+        m_last_tick = tick - 1;  // See clock().
     }
 }
 
