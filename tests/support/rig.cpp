@@ -61,6 +61,20 @@ std::string describe(const event& e)
     return formatted("%02X:%d:%d@%ld", e.get_status(), e.get_data1(), e.get_data2(), tick);
 }
 
+std::string describe(const fake_midi::message& m)
+{
+    switch (m.status) {
+    case c_note_on: return formatted("+%d", m.d1);
+    case c_note_off: return formatted("-%d", m.d1);
+    case c_midi_start: return "start";
+    case c_midi_continue: return "continue";
+    case c_midi_stop: return "stop";
+    case c_midi_clock: return "clock";
+    case c_song_position: return formatted("position:%d", m.d2 * c_midi_values + m.d1);
+    default: return formatted("%02X:%d:%d", m.status, m.d1, m.d2);
+    }
+}
+
 }  // namespace
 
 scratch_directory::scratch_directory() : m_previous(std::filesystem::current_path())
@@ -173,6 +187,14 @@ std::string events_of(sequence& pattern)
         if (!e->is_note_off() || !e->is_linked())
             append_word(list, e->is_selected(), describe(*e));
     }
+    return list;
+}
+
+std::string heard()
+{
+    std::string list;
+    for (const fake_midi::message& m : fake_midi::take_output())
+        append_word(list, false, describe(m));
     return list;
 }
 

@@ -63,6 +63,12 @@ void add_to(sequence& pattern, const std::string& events);
 /// The pattern's events in the notation of add_to(), in order.
 std::string events_of(sequence& pattern);
 
+/// What has been written to the devices since the last call, as a blank-separated list in which
+///     +60 and -60  are a note-on and a note-off on the first channel,
+///     B0:7:64      any other channel message,
+///     start, continue, stop, clock and position:32 (in sixteenths) the transport.
+std::string heard();
+
 /// Adds the triggers of a blank-separated list such as "0-767 *768-1535+96": a star if it is
 /// selected, its first and last tick, and its offset unless that is 0.
 void add_triggers_to(sequence& pattern, const std::string& triggers);
