@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <array>
-#include <iterator>
+#include <utility>
 
 namespace {
 
@@ -29,6 +29,32 @@ private:
     std::vector<event*> m_notes;
     std::size_t m_first = 0;
 };
+
+/// Turns each run of equal events of a sorted list around.
+void reverse_equals(std::vector<event>& events)
+{
+    for (auto run = events.begin(); run != events.end();) {
+        const auto end = std::find_if(run, events.end(), [&](const event& e) { return *run < e; });
+        std::reverse(std::exchange(run, end), end);
+    }
+}
+
+/// Fills `events` from the back, and so needs no third list.
+void merge_sorted(std::vector<event>& events, std::vector<event>& added,
+                  event_list::placement where)
+{
+    const auto makes_way = [where](const event& old, const event& newcomer) {
+        return where == event_list::placement::before_equals ? !(old < newcomer) : newcomer < old;
+    };
+    std::size_t unmoved = events.size();
+    events.resize(unmoved + added.size());
+    std::size_t gap_end = events.size();
+    for (auto next = added.rbegin(); next != added.rend(); ++next) {
+        while (unmoved > 0 && makes_way(events[unmoved - 1], *next))
+            events[--gap_end] = std::move(events[--unmoved]);
+        events[--gap_end] = std::move(*next);
+    }
+}
 
 }  // namespace
 
@@ -63,19 +89,23 @@ void event_list::insert(const event& added)
     }
 }
 
+void event_list::make_room()
+{
+    if (m_events.capacity() < size() + size() / 2)
+        m_events.reserve(2 * size());
+}
+
 void event_list::merge(std::vector<event> added, placement where)
 {
-    if (where == placement::before_equals)
-        std::reverse(added.begin(), added.end());
     if (!std::is_sorted(added.begin(), added.end()))
         std::stable_sort(added.begin(), added.end());
+    if (where == placement::before_equals)
+        reverse_equals(added);
 
-    // Of two equal events, the one from the first list comes first.
-    if (where == placement::before_equals || m_events.empty())
-        m_events.swap(added);
-    const auto middle = m_events.insert(end(), std::make_move_iterator(added.begin()),
-                                        std::make_move_iterator(added.end()));
-    std::inplace_merge(begin(), middle, end());
+    if (empty())
+        m_events = std::move(added);
+    else
+        merge_sorted(m_events, added, where);
     link_all();
 }
 

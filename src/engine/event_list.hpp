@@ -30,6 +30,8 @@ public:
 
     /// Inserts an unlinked copy before its equals. The other notes keep their partners.
     void insert(const event& added);
+    /// Makes sure that half as many events again can be inserted without a new allocation.
+    void make_room();
     /// Inserts many events as if one by one, in the order given, and pairs all notes afresh.
     void merge(std::vector<event> added, placement where);
     /// Erases the marked events and, if there were any, pairs all notes afresh.

@@ -23,6 +23,14 @@ event copy_at(const event& original, long tick)
     return copy;
 }
 
+/// An empty list that can take a copy of each selected event without growing.
+std::vector<event> room_for_selected(const event_list& events)
+{
+    std::vector<event> room;
+    room.reserve(std::ranges::count_if(events, &event::is_selected));
+    return room;
+}
+
 /// How far `tick` moves to go 1/`divide` of the way to the nearest multiple of `snap`.
 long quantize_distance(long tick, long snap, int divide)
 {
@@ -141,6 +149,8 @@ void sequence::verify_and_link()
     for (event& e : m_list_events.between(m_length, std::numeric_limits<std::uint32_t>::max()))
         mark_with_partner(e);
     remove_marked();
+    if (m_recording)
+        m_list_events.make_room();  // An edit may have left the list without any.
 }
 
 void sequence::replace_marked(std::vector<event> copies, placement where)
@@ -165,7 +175,7 @@ void sequence::move_selected_notes(long delta_tick, int delta_note)
             mark_with_partner(e);
     }
 
-    std::vector<event> copies;
+    std::vector<event> copies = room_for_selected(m_list_events);
     for (event& e : m_list_events) {
         if (!e.is_selected() || e.is_marked())
             continue;
@@ -180,7 +190,7 @@ void sequence::move_selected_notes(long delta_tick, int delta_note)
 void sequence::grow_selected(long delta)
 {
     const std::lock_guard guard{m_mutex};
-    std::vector<event> copies;
+    std::vector<event> copies = room_for_selected(m_list_events);
     for (event& e : m_list_events) {
         if (!e.is_selected() || !e.is_note_on() || !e.is_linked())
             continue;
@@ -206,7 +216,7 @@ void sequence::stretch_selected(long delta)
         return;
 
     const float ratio = static_cast<float>(span + delta) / static_cast<float>(span);
-    std::vector<event> copies;
+    std::vector<event> copies = room_for_selected(m_list_events);
     for (event& e : m_list_events) {
         if (!e.is_selected())
             continue;
@@ -222,7 +232,7 @@ void sequence::quanize_events(unsigned char status, unsigned char cc, long snap,
                               bool linked)
 {
     const std::lock_guard guard{m_mutex};
-    std::vector<event> copies;
+    std::vector<event> copies = room_for_selected(m_list_events);
     const auto shift = [&](event& e, long distance) {
         e.select();
         copies.push_back(copy_at(e, e.get_timestamp() + distance));
@@ -242,7 +252,7 @@ void sequence::quanize_events(unsigned char status, unsigned char cc, long snap,
 void sequence::transpose_notes(int steps, c_music_scales scale)
 {
     const std::lock_guard guard{m_mutex};
-    std::vector<event> copies;
+    std::vector<event> copies = room_for_selected(m_list_events);
     for (event& e : m_list_events) {
         if (!e.is_selected() || !e.is_note())
             continue;
@@ -290,7 +300,7 @@ void sequence::decrement_selected(unsigned char status, unsigned char cc)
 void sequence::copy_selected()
 {
     const std::lock_guard guard{m_mutex};
-    std::vector<event> copies;
+    std::vector<event> copies = room_for_selected(m_list_events);
     long first = 0;
     for (const event& e : m_list_events) {
         if (!e.is_selected())

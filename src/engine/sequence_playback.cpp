@@ -175,6 +175,8 @@ void sequence::set_recording(bool recording)
 {
     const std::lock_guard guard{m_mutex};
     m_recording = recording;
+    if (recording)
+        m_list_events.make_room();  // Now, rather than while the player waits.
 }
 
 void sequence::set_thru(bool thru)
