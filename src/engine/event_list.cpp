@@ -49,10 +49,10 @@ void merge_sorted(std::vector<event>& events, std::vector<event>& added,
     std::size_t unmoved = events.size();
     events.resize(unmoved + added.size());
     std::size_t gap_end = events.size();
-    for (auto next = added.rbegin(); next != added.rend(); ++next) {
-        while (unmoved > 0 && makes_way(events[unmoved - 1], *next))
+    for (; !added.empty(); added.pop_back()) {
+        while (unmoved > 0 && makes_way(events[unmoved - 1], added.back()))
             events[--gap_end] = std::move(events[--unmoved]);
-        events[--gap_end] = std::move(*next);
+        events[--gap_end] = std::move(added.back());
     }
 }
 
