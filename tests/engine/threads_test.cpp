@@ -30,22 +30,31 @@ struct Threads : rig, testing::Test {
     }
 };
 
-TEST_F(Threads, NothingSoundsOnceStopHasReturned)
+TEST_F(Threads, AStopWithinAPassLeavesNothingSoundingAndNothingToFollow)
 {
-    for (int slot = 0; slot < 64; ++slot)
-        pattern(slot, c_legato, c_legato_length).set_playing(true);
+    pattern(0, c_legato, c_legato_length).set_playing(true);
+    engine->get_master_midi_bus()->set_clock(0, clock_e::pos);
+    std::atomic<int> starts = 0;
+    std::atomic<int> messages = 0;
+    fake_midi::set_sink([&](const fake_midi::message& m) {
+        ++messages;
+        if (m.status == c_midi_start) {
+            ++starts;
+            sleep_ms(10);  // The pass has begun, and has yet to play the pattern.
+        }
+    });
     launch();
-    for (int round = 0; round < 40; ++round) {
+
+    for (int round = 1; round <= 5; ++round) {
         engine->start(false);
-        // Stops as soon as a pass is heard, and so most likely within it.
-        while (fake_midi::sounding_notes() == 0)
-            std::this_thread::yield();
+        EXPECT_TRUE(eventually([&] { return starts == round; }));
         engine->stop();
-        ASSERT_EQ(fake_midi::sounding_notes(), 0);
-        heard();
-        sleep_ms(round % 8);
-        ASSERT_EQ(heard(), "");
+        const int messages_at_stop = messages;
+        sleep_ms(10);
+        EXPECT_EQ(messages, messages_at_stop);
+        EXPECT_EQ(fake_midi::sounding_notes(), 0);
     }
+    engine.reset();  // Its last Stop goes to the sink.
 }
 
 TEST_F(Threads, AStartRightAfterAStopBeginsANewRunInItsOwnMode)
