@@ -8,6 +8,16 @@ constexpr int c_ticks_per_whole = 4 * c_ticks_per_quarter;
 constexpr int c_ticks_per_sixteenth = c_ticks_per_quarter / 4;
 constexpr int c_ticks_per_clock = c_ticks_per_quarter / 24;
 
+constexpr long ticks_per_bar(long beats, long beat_width)
+{
+    return beats * c_ticks_per_whole / beat_width;
+}
+
+constexpr long ticks_per_beat(long beat_width)
+{
+    return c_ticks_per_whole / beat_width;
+}
+
 /// The last tick a song file can store. Ticks are `long`, so sums of a few never overflow.
 constexpr long c_max_tick = std::numeric_limits<std::int32_t>::max();
 constexpr long c_beat_limit = 0xFFFF;

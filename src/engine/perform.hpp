@@ -131,6 +131,8 @@ public:
     void start(bool song_mode);
     /// When this returns, every note has been ended and none will follow.
     void stop();
+    /// Stops if playback runs, and starts otherwise.
+    void toggle_transport(bool song_mode);
     bool is_running() const { return m_running; }
 
     /// Plays every pattern up to `tick`, switching queued ones exactly on their boundaries.

@@ -48,6 +48,15 @@ void perform::stop()
         m_master_bus.stop();
 }
 
+void perform::toggle_transport(bool song_mode)
+{
+    const std::lock_guard guard{m_slots_mutex};
+    if (m_running)
+        stop();
+    else
+        start(song_mode);
+}
+
 void perform::play(long tick)
 {
     const std::lock_guard guard{m_slots_mutex};
