@@ -3,6 +3,8 @@
 #include "engine/perform.hpp"
 #include "files/startup_files.hpp"
 #include "midi/bus_log.hpp"
+#include "ui/common/font.hpp"
+#include "ui/main_window/mainwnd.hpp"
 
 #include <gtk/gtk.h>
 #include <gtkmm/main.h>
@@ -23,6 +25,8 @@ int main(int argc, char** argv)
     }
 
     const Gtk::Main toolkit{argc, argv, true};
+    font bitmap_font;
+    p_font_renderer = &bitmap_font;
 
     p.init();
     p.launch_input_thread();
@@ -30,6 +34,7 @@ int main(int argc, char** argv)
     if (load_file)
         load_startup_song(p);
 
+    mainwnd window{p};
     Gtk::Main::run();
 
     write_settings(p);
