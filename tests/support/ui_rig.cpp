@@ -63,6 +63,32 @@ void use_button(Gtk::Widget& widget, point at, unsigned button, bool down)
     ui_rig::settle();
 }
 
+char letter_of(unsigned colour)
+{
+    switch (colour) {
+    case c_black: return '#';
+    case c_white: return ' ';
+    case c_grey: return '.';
+    case c_light_grey: return ':';
+    case c_dark_grey: return '=';
+    case c_orange: return 'o';
+    default: return '?';
+    }
+}
+
+std::vector<std::string> picture_of(const Glib::RefPtr<Gdk::Drawable>& source, rect area)
+{
+    const auto image =
+        source->get_image(static_cast<int>(area.x), static_cast<int>(area.y),
+                          static_cast<int>(area.width), static_cast<int>(area.height));
+    std::vector<std::string> rows(area.height);
+    for (int y = 0; y < area.height; ++y) {
+        for (int x = 0; x < area.width; ++x)
+            rows[y] += letter_of(image->get_pixel(x, y) & c_white);
+    }
+    return rows;
+}
+
 std::string label_of(Gtk::Widget& entry)
 {
     return dynamic_cast<Gtk::SeparatorMenuItem*>(&entry) != nullptr
@@ -222,6 +248,26 @@ unsigned ui_rig::pixel(Gtk::Widget& widget, point at)
     const Glib::RefPtr<Gdk::Drawable> root = Gdk::Screen::get_default()->get_root_window();
     return root->get_image(static_cast<int>(p.x), static_cast<int>(p.y), 1, 1)->get_pixel(0, 0) &
            c_white;
+}
+
+std::vector<std::string> ui_rig::picture(Gtk::Widget& widget, rect area)
+{
+    settle();
+    const point corner = on_screen(widget, {0, 0});
+    return picture_of(Gdk::Screen::get_default()->get_root_window(),
+                      area.shifted(corner.x, corner.y));
+}
+
+bool ui_rig::shows_text(Gtk::Widget& widget, point at, const std::string& text, font::Color ink)
+{
+    constexpr int cell_width = 6;
+    constexpr int height = 10;
+    const int width = cell_width * static_cast<int>(text.size());
+    const auto written = Gdk::Pixmap::create(widget.get_window(), width, height);
+    p_font_renderer->render_string_on_drawable(Gdk::GC::create(written), 0, 0, written,
+                                               text.c_str(), ink);
+    const rect area{0, 0, width, height};
+    return picture(widget, area.shifted(at.x, at.y)) == picture_of(written, area);
 }
 
 Gdk::CursorType ui_rig::pointer_shape(Gtk::Widget& widget)

@@ -55,6 +55,12 @@ struct ui_rig : rig {
 
     /// The colour on the screen, as 0xRRGGBB.
     static unsigned pixel(Gtk::Widget& widget, point at);
+    /// An area of the screen, a line of text for each row: '#' is black, ' ' white, '.' grey,
+    /// ':' light grey, '=' dark grey, 'o' orange and '?' any other colour.
+    static std::vector<std::string> picture(Gtk::Widget& widget, rect area);
+    /// Whether the screen shows `text` in the bitmap font, with its corner at `at`.
+    static bool shows_text(Gtk::Widget& widget, point at, const std::string& text,
+                           font::Color ink = font::Color::black_on_white);
     static Gdk::CursorType pointer_shape(Gtk::Widget& widget);
 
     /// The visible windows, without menus and tooltips.
