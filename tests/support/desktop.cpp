@@ -7,6 +7,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <set>
+#include <span>
 #include <stdexcept>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -24,6 +25,31 @@ std::vector<char*> c_strings(const std::vector<std::string>& words)
     for (const std::string& word : words)
         pointers.push_back(const_cast<char*>(word.c_str()));
     return pointers;
+}
+
+/// A window may be gone by the time it is asked about, and then simply is not listed.
+std::vector<x_window> visible_children(Display* display, const x_window& parent)
+{
+    Window ignored = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    std::vector<x_window> found;
+    const auto usual_handler = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    XQueryTree(display, parent.id, &ignored, &ignored, &children, &count);
+    for (const Window id : std::span{children, count}) {
+        XWindowAttributes a{};
+        if (XGetWindowAttributes(display, id, &a) == 0 || a.map_state != IsViewable)
+            continue;
+        XTextProperty name{};
+        XGetWMName(display, id, &name);
+        found.push_back({id, parent.x + a.x, parent.y + a.y, a.width, a.height,
+                         std::string(name.value, name.value + name.nitems),
+                         a.override_redirect != False, a.c_class == InputOnly});
+        XFree(name.value);
+    }
+    XFree(children);
+    XSetErrorHandler(usual_handler);
+    return found;
 }
 
 }  // namespace
@@ -160,4 +186,42 @@ void desktop::screenshot(const std::string& ppm_file)
     }
     XDestroyImage(image);
     write_file(ppm_file, picture);
+}
+
+std::vector<x_window> desktop::top_level_windows()
+{
+    x_window root;
+    root.id = DefaultRootWindow(m_connection->display);
+    return visible_children(m_connection->display, root);
+}
+
+std::vector<x_window> desktop::parts_of(const x_window& window)
+{
+    std::vector<x_window> parts;
+    for (const x_window& child : visible_children(m_connection->display, window)) {
+        const std::vector<x_window> inside = parts_of(child);
+        parts.push_back(child);
+        parts.insert(parts.end(), inside.begin(), inside.end());
+    }
+    return parts;
+}
+
+void desktop::activate(const x_window& window)
+{
+    XRaiseWindow(m_connection->display, window.id);
+    XSetInputFocus(m_connection->display, window.id, RevertToPointerRoot, CurrentTime);
+    XSync(m_connection->display, False);
+}
+
+void desktop::request_close(const x_window& window)
+{
+    Display* display = m_connection->display;
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = window.id;
+    request.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    request.xclient.format = 32;
+    request.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    XSendEvent(display, window.id, False, NoEventMask, &request);
+    XSync(display, False);
 }

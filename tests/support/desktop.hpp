@@ -27,6 +27,20 @@ private:
     int m_status = -1;
 };
 
+/// A window of another program, and its place on the screen.
+struct x_window {
+    unsigned long id = 0;
+    long x = 0;
+    long y = 0;
+    long width = 0;
+    long height = 0;
+    std::string title;
+    /// A menu or a tooltip.
+    bool is_popup = false;
+    /// It shows nothing itself; that is how the toolkit makes buttons and menu entries.
+    bool is_input_only = false;
+};
+
 /// A private X server with no window manager, named by DISPLAY from here on, and a hand on its
 /// pointer and keyboard. Each action returns once the server has made its events.
 class desktop {
@@ -46,6 +60,13 @@ public:
     /// Lets go of every button and key that is still held.
     void release_all();
     void screenshot(const std::string& ppm_file);
+
+    std::vector<x_window> top_level_windows();
+    /// The visible windows inside a window, at any depth.
+    std::vector<x_window> parts_of(const x_window& window);
+    // What a window manager would do.
+    void activate(const x_window& window);
+    void request_close(const x_window& window);
 
 private:
     struct connection;
