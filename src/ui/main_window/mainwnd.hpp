@@ -44,11 +44,14 @@ private:
     int control_bits_of(long key) const;
     bool on_key_press_event(GdkEventKey* event) override;
     bool on_key_release_event(GdkEventKey* event) override;
+    bool on_focus_out_event(GdkEventFocus* event) override;
 
     perform& m_perform;
     bool m_quit_confirmed = false;
     /// The adjustments are being set from the engine, and have nothing to tell it in return.
     bool m_following = false;
+    /// A key has taken a snapshot, and the keyboard has been this window's ever since.
+    bool m_key_holds_snapshot = false;
 
     Gtk::Adjustment m_bpm_adjustment;
     Gtk::Adjustment m_set_adjustment{0, 0, c_screen_sets - 1};

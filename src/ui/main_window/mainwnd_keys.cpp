@@ -5,6 +5,7 @@
 #include "base/globals.hpp"
 
 #include <cstdio>
+#include <utility>
 
 /// The control status bits that a key holds.
 int mainwnd::control_bits_of(long key) const
@@ -34,7 +35,9 @@ bool mainwnd::on_key_press_event(GdkEventKey* event)
         m_perform.set_bpm(m_perform.get_bpm() - 1);
     if (key == m_perform.m_key_bpm_up)
         m_perform.set_bpm(m_perform.get_bpm() + 1);
-    m_perform.set_sequence_control_status(control_bits_of(key));
+    const int bits = control_bits_of(key);
+    m_perform.set_sequence_control_status(bits);
+    m_key_holds_snapshot |= (bits & c_status_snapshot) != 0;
     if (key == m_perform.m_key_screenset_down)
         m_perform.set_screenset(m_perform.get_screenset() - 1);
     if (key == m_perform.m_key_screenset_up)
@@ -51,8 +54,17 @@ bool mainwnd::on_key_press_event(GdkEventKey* event)
 
 bool mainwnd::on_key_release_event(GdkEventKey* event)
 {
+    int held = control_bits_of(event->keyval) & m_perform.get_sequence_control_status();
     // The press may have gone elsewhere, as after Alt+Tab; there is then no snapshot to restore.
-    const int held = control_bits_of(event->keyval) & m_perform.get_sequence_control_status();
+    if ((held & c_status_snapshot) != 0 && !std::exchange(m_key_holds_snapshot, false))
+        held &= ~c_status_snapshot;
     m_perform.unset_sequence_control_status(held);
     return false;
+}
+
+bool mainwnd::on_focus_out_event(GdkEventFocus* event)
+{
+    // Leaving by Alt+Tab takes a snapshot, which coming back the same way must not restore.
+    m_key_holds_snapshot = false;
+    return Gtk::Window::on_focus_out_event(event);
 }
