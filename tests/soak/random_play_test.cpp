@@ -164,7 +164,9 @@ struct Soak : ui_rig, testing::Test {
             answer_dialogs();
         } else {
             auto& grid = find<mainwid>(*window);
-            click(grid, somewhere_in(grid), c_right_button);
+            const point slot{between(0, 3) * (c_slot_width + c_slot_gap),
+                             between(0, 3) * (c_slot_height + c_slot_gap)};
+            click(grid, slot, c_right_button);
             choose(open_menu(), {all<Gtk::MenuItem>(open_menu()).front()->get_label()});
         }
     }
