@@ -55,6 +55,7 @@ bool edit_canvas::on_button_press_event(GdkEventButton* event)
             press_right(holds_control(event));
     }
     updateMousePtr();
+    draw_selection_on_window();
     return true;
 }
 

@@ -77,6 +77,7 @@ Gtk::Widget& seqedit::pattern_row()
     m_entry_name.set_max_length(c_max_name_length);
     m_entry_name.set_width_chars(c_max_name_length);
     m_entry_name.show_name(m_seq.get_name());
+    m_entry_bus.set_max_length(m_entry_bus.get_width_chars());
     return row(c_spacing,
                {
                    stretched(m_entry_name),
