@@ -4,9 +4,9 @@
 #include "ui/common/font.hpp"
 
 #include <gtk/gtk.h>
+#include <gtkmm/label.h>
 #include <gtkmm/main.h>
 #include <gtkmm/menu.h>
-#include <gtkmm/separatormenuitem.h>
 #include <gtkmm/settings.h>
 #include <sstream>
 
@@ -91,9 +91,9 @@ std::vector<std::string> picture_of(const Glib::RefPtr<Gdk::Drawable>& source, r
 
 std::string label_of(Gtk::Widget& entry)
 {
-    return dynamic_cast<Gtk::SeparatorMenuItem*>(&entry) != nullptr
-               ? "-"
-               : dynamic_cast<Gtk::MenuItem&>(entry).get_label().raw();
+    // An entry with an image does not know its own label.
+    const std::vector<Gtk::Label*> labels = ui_rig::all<Gtk::Label>(entry);
+    return labels.empty() ? "-" : labels.front()->get_label().raw();
 }
 
 }  // namespace
@@ -258,10 +258,10 @@ std::vector<std::string> ui_rig::picture(Gtk::Widget& widget, rect area)
                       area.shifted(corner.x, corner.y));
 }
 
-bool ui_rig::shows_text(Gtk::Widget& widget, point at, const std::string& text, font::Color ink)
+bool ui_rig::shows_text(Gtk::Widget& widget, point at, const std::string& text, font::Color ink,
+                        int height)
 {
     constexpr int cell_width = 6;
-    constexpr int height = 10;
     const int width = cell_width * static_cast<int>(text.size());
     const auto written = Gdk::Pixmap::create(widget.get_window(), width, height);
     p_font_renderer->render_string_on_drawable(Gdk::GC::create(written), 0, 0, written,

@@ -58,9 +58,10 @@ struct ui_rig : rig {
     /// An area of the screen, a line of text for each row: '#' is black, ' ' white, '.' grey,
     /// ':' light grey, '=' dark grey, 'o' orange and '?' any other colour.
     static std::vector<std::string> picture(Gtk::Widget& widget, rect area);
-    /// Whether the screen shows `text` in the bitmap font, with its corner at `at`.
+    /// Whether the screen shows `text` in the bitmap font, with its corner at `at`. A lower
+    /// `height` leaves out the bottom rows, where something else covers them.
     static bool shows_text(Gtk::Widget& widget, point at, const std::string& text,
-                           font::Color ink = font::Color::black_on_white);
+                           font::Color ink = font::Color::black_on_white, int height = 10);
     static Gdk::CursorType pointer_shape(Gtk::Widget& widget);
 
     /// The visible windows, without menus and tooltips.
