@@ -6,6 +6,8 @@
 #include "ui/common/labels.hpp"
 #include "ui/common/pattern_reader.hpp"
 
+#include <utility>
+
 namespace {
 
 constexpr int c_column_pitch = c_slot_width + c_slot_gap;
@@ -74,21 +76,21 @@ void mainwid::set_screenset(int set)
 
 void mainwid::update_markers(long tick)
 {
-    m_tick = tick;
     for (int slot = first_slot(); slot < first_slot() + c_slots_per_set; ++slot) {
         if (m_perform.is_dirty_main(slot))
             redraw(slot);
         if (m_perform.is_active(slot))
-            draw_marks(m_markers[slot % c_slots_per_set],
-                       [&](painter& window) { draw_marker_on_sequence(window, slot); });
+            draw_marker_on_sequence(slot, tick);
     }
 }
 
 void mainwid::redraw(int slot)
 {
-    if (slot / c_slots_per_set == m_screenset)
-        touch_up(in_slot(slot, c_frame),
-                 [&](painter& picture) { draw_sequence_on_pixmap(picture, slot); });
+    if (slot / c_slots_per_set != m_screenset)
+        return;
+    touch_up(in_slot(slot, c_frame),
+             [&](painter& picture) { draw_sequence_on_pixmap(picture, slot); });
+    m_marker_shown.reset(slot % c_slots_per_set);
 }
 
 void mainwid::paint(painter& picture)
@@ -96,6 +98,11 @@ void mainwid::paint(painter& picture)
     picture.fill(color::backdrop, whole());
     for (int slot = first_slot(); slot < first_slot() + c_slots_per_set; ++slot)
         draw_sequence_on_pixmap(picture, slot);
+}
+
+void mainwid::paint_marks(painter& /*window*/)
+{
+    m_marker_shown.reset();  // The next update puts them back.
 }
 
 void mainwid::draw_sequence_on_pixmap(painter& picture, int slot)
@@ -128,16 +135,20 @@ void mainwid::draw_sequence_on_pixmap(painter& picture, int slot)
     picture.dashes(note_ink(*pattern), notes);
 }
 
-void mainwid::draw_marker_on_sequence(painter& window, int slot)
+void mainwid::draw_marker_on_sequence(int slot, long tick)
 {
     const sequence& pattern = *m_perform.get_sequence(slot);
     const long length = pattern.get_length();
-    const long position = wrap(m_tick - pattern.get_trigger_offset(), length);
-
-    rect& marker = m_markers[slot % c_slots_per_set];
-    marker = in_slot(slot, c_note_area).shifted(position * c_note_area.width / length, 0);
+    const long position = wrap(tick - pattern.get_trigger_offset(), length);
+    rect marker = in_slot(slot, c_note_area).shifted(position * c_note_area.width / length, 0);
     marker.width = 1;
-    window.fill(note_ink(pattern), marker);
+
+    const int place = slot % c_slots_per_set;
+    if (m_marker_shown[place] && m_markers[place].x == marker.x)
+        return;
+    draw_marks(std::exchange(m_markers[place], marker),
+               [&](painter& window) { window.fill(note_ink(pattern), marker); });
+    m_marker_shown.set(place);
 }
 
 int mainwid::seq_from_xy(point at) const

@@ -28,8 +28,9 @@ private:
 
     void redraw(int slot) override;
     void paint(painter& picture) override;
+    void paint_marks(painter& window) override;
     void draw_sequence_on_pixmap(painter& picture, int slot);
-    void draw_marker_on_sequence(painter& window, int slot);
+    void draw_marker_on_sequence(int slot, long tick);
     int first_slot() const { return m_screenset * c_slots_per_set; }
     /// -1 in the gaps and outside the grid.
     int seq_from_xy(point at) const;
@@ -43,9 +44,10 @@ private:
     bool on_motion_notify_event(GdkEventMotion* event) override;
 
     int m_screenset = 0;
-    long m_tick = 0;
     /// Per position in the grid, where its play marker was last drawn.
     std::array<rect, c_slots_per_set> m_markers{};
+    /// The markers that are known to be on the screen. While they stand still they cost nothing.
+    std::bitset<c_slots_per_set> m_marker_shown;
     /// The slot on which the left button went down, for as long as it is held.
     std::optional<int> m_pressed_slot;
     std::optional<lifted> m_drag;

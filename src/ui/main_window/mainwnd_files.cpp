@@ -21,6 +21,7 @@ constexpr const char* c_about = "zindo " ZINDO_VERSION " - Interactive Midi Sequ
 constexpr int c_about_width = 450;
 constexpr int c_about_height = 400;
 constexpr int c_about_border = 10;
+constexpr int c_offset_spacing = 2;
 
 constexpr const char* c_read_error = "Error reading file.";
 
@@ -76,8 +77,9 @@ void mainwnd::file_open_dialog()
 void mainwnd::file_import_dialog()
 {
     Gtk::Adjustment offset{0, 1 - c_screen_sets, c_screen_sets - 1};
-    const std::optional<std::string> name = choose_file(
-        *this, "Import...", &row(2, {padded_label("Screen Set Offset"), stepper(offset, true)}));
+    Gtk::Widget& offset_control =
+        row(c_offset_spacing, {padded_label("Screen Set Offset"), stepper(offset, true)});
+    const std::optional<std::string> name = choose_file(*this, "Import...", &offset_control);
     if (!name)
         return;
     const bool complete = reads(
@@ -136,6 +138,7 @@ void mainwnd::about_dialog()
     auto& text = managed<Gtk::TextView>();
     text.get_buffer()->set_text(c_about);
     text.set_editable(false);
+    dialog.ensure_style();  // Applied any later, the theme would put its own border back.
     dialog.get_vbox()->set_border_width(c_about_border);
     dialog.get_vbox()->pack_start(text);
     dialog.show_all_children();

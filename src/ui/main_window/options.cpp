@@ -43,6 +43,7 @@ options::options(Gtk::Window& parent, perform& engine)
 
     auto& ok = managed<Gtk::Button>(" Ok ");
     ok.signal_clicked().connect([this] { hide(); });
+    ensure_style();  // Applied any later, the theme would put its own border back.
     get_action_area()->set_border_width(c_action_border);
     get_action_area()->pack_end(ok, Gtk::PACK_SHRINK);
     show_all_children();

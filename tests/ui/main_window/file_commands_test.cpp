@@ -281,6 +281,7 @@ TEST_F(FileCommands, AboutTellsTheVersionAndCannotBeEdited)
 {
     const auto read = [](Gtk::Dialog& dialog) {
         auto& view = find<Gtk::TextView>(dialog);
+        EXPECT_EQ(view.get_width(), 450 - 2 * 10);
         click(view);
         tap("x");
         EXPECT_THAT(view.get_buffer()->get_text().raw(),

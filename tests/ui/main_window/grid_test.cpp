@@ -166,6 +166,22 @@ TEST_F(Grid, TheMarkerFollowsPlaybackAndLeavesTheNotesIntact)
     EXPECT_EQ(runs_of(c_black, 1, 20), "63-63");
 }
 
+TEST_F(Grid, AMarkerThatStandsStillReturnsWhenPaintedOver)
+{
+    pattern(0);
+    show_tick(288);
+    click(grid, in_slot(0));
+    await_timers();
+    EXPECT_EQ(runs_of(c_white, 0, 20), "34-34");
+
+    Gtk::Window cover;
+    present(cover);
+    cover.hide();
+    settle();
+    await_timers();
+    EXPECT_EQ(runs_of(c_white, 0, 20), "34-34");
+}
+
 TEST_F(Grid, TheMarkerCountsFromTheTriggersOffset)
 {
     sequence& shown = pattern(0);
