@@ -3,32 +3,57 @@
 #include <algorithm>
 #include <map>
 
-std::vector<drawn_note> notes_in(sequence& pattern, tick_span ticks)
+namespace {
+
+/// What `walk` hands to its argument while the pattern is locked. Fresh memory costs a page fault
+/// for every hundred notes, so the room is kept from call to call and grows with the lock released.
+template <typename Item>
+std::span<const Item> copy_out(sequence& pattern, std::vector<Item>& room, const auto& walk)
 {
-    std::vector<drawn_note> notes;
-    const std::lock_guard guard{pattern};
-    pattern.reset_draw_marker();
-    for (drawn_note note = pattern.get_next_note_event();
-         note.kind != e_draw_end && note.start <= ticks.end; note = pattern.get_next_note_event()) {
-        if (std::max(note.start, note.end) >= ticks.start)
-            notes.push_back(note);
+    for (;;) {
+        std::size_t count = 0;
+        std::unique_lock guard{pattern};
+        pattern.reset_draw_marker();
+        walk([&](const Item& item) {
+            if (count < room.size())
+                room[count] = item;
+            ++count;
+        });
+        guard.unlock();
+
+        if (count <= room.size())
+            return std::span{room}.first(count);
+        room.resize(2 * count);
     }
-    return notes;
 }
 
-std::vector<event> events_in(sequence& pattern, tick_span ticks, unsigned char status,
-                             unsigned char cc)
+}  // namespace
+
+std::span<const drawn_note> notes_in(sequence& pattern, tick_span ticks)
 {
-    std::vector<event> events;
-    const std::lock_guard guard{pattern};
-    pattern.reset_draw_marker();
-    while (const event* e = pattern.get_next_event(status, cc)) {
-        if (e->get_timestamp() > ticks.end)
-            break;
-        if (e->get_timestamp() >= ticks.start)
-            events.push_back(*e);
-    }
-    return events;
+    static std::vector<drawn_note> room;
+    return copy_out(pattern, room, [&](const auto& keep) {
+        for (drawn_note note = pattern.get_next_note_event();
+             note.kind != e_draw_end && note.start <= ticks.end;
+             note = pattern.get_next_note_event()) {
+            if (std::max(note.start, note.end) >= ticks.start)
+                keep(note);
+        }
+    });
+}
+
+std::span<const event> events_in(sequence& pattern, tick_span ticks, unsigned char status,
+                                 unsigned char cc)
+{
+    static std::vector<event> room;
+    return copy_out(pattern, room, [&](const auto& keep) {
+        while (const event* e = pattern.get_next_event(status, cc)) {
+            if (e->get_timestamp() > ticks.end)
+                break;
+            if (e->get_timestamp() >= ticks.start)
+                keep(*e);
+        }
+    });
 }
 
 std::vector<trigger> triggers_in(sequence& pattern, tick_span ticks)
@@ -48,11 +73,10 @@ std::vector<trigger> triggers_in(sequence& pattern, tick_span ticks)
 std::vector<dash> miniature(sequence& pattern, long width,
                             const std::function<long(int above_lowest, int span)>& row_of)
 {
-    std::unique_lock guard{pattern};  // The range must be that of these very notes.
+    // Recording only adds notes, so a range that is read afterwards holds all of these.
+    const std::span<const drawn_note> notes = notes_in(pattern, {0, c_max_tick});
     const int lowest = pattern.get_lowest_note_event();
     const int highest = pattern.get_highest_note_event();
-    const std::vector<drawn_note> notes = notes_in(pattern, {0, c_max_tick});
-    guard.unlock();
 
     const long length = pattern.get_length();
     std::vector<dash> lines;

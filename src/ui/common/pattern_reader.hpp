@@ -7,13 +7,14 @@
 #include "ui/common/painter.hpp"
 
 #include <functional>
+#include <span>
 #include <vector>
 
-/// The notes that meet `ticks`, in the order of their starts.
-std::vector<drawn_note> notes_in(sequence& pattern, tick_span ticks);
-/// The events of a kind within `ticks`, in order.
-std::vector<event> events_in(sequence& pattern, tick_span ticks, unsigned char status,
-                             unsigned char cc);
+/// The notes that meet `ticks`, in the order of their starts. Valid until the next call.
+std::span<const drawn_note> notes_in(sequence& pattern, tick_span ticks);
+/// The events of a kind within `ticks`, in order. Valid until the next call.
+std::span<const event> events_in(sequence& pattern, tick_span ticks, unsigned char status,
+                                 unsigned char cc);
 /// The triggers that meet `ticks`, in order.
 std::vector<trigger> triggers_in(sequence& pattern, tick_span ticks);
 
