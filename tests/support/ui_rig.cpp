@@ -162,8 +162,13 @@ void ui_rig::move(Gtk::Widget& widget, point at)
     Gdk::ModifierType modifiers{};
     Gdk::Display::get_default()->get_pointer(x, y, modifiers);
     // The server would report a motion even to where the pointer already is.
-    if (target.x != x || target.y != y)
+    if (target.x != x || target.y != y) {
+        const GdkWindow* left = gdk_window_at_pointer(nullptr, nullptr);
         screen().move_pointer(target.x, target.y);
+        // Of a step into another widget the toolkit reports only the crossing. A hand moves on.
+        if (gdk_window_at_pointer(nullptr, nullptr) != left)
+            screen().move_pointer(target.x, target.y);
+    }
     settle();
 }
 
