@@ -29,8 +29,7 @@ public:
     /// Calls `visit` with the number, from 0, and the x of the measures that fill `width` pixels.
     void for_each_measure(long measure_ticks, long width, auto visit) const
     {
-        const long first = first_tick() / measure_ticks;
-        for (long i = first; i <= first + width * c_song_ticks_per_pixel / measure_ticks; ++i)
+        for (long i = first_tick() / measure_ticks; i <= tick_at(width) / measure_ticks; ++i)
             visit(i, x_of(i * measure_ticks));
     }
 
