@@ -15,7 +15,8 @@ public:
 
     /// Shows a screen set, which MIDI control then switches.
     void set_screenset(int set);
-    using canvas::redraw;
+    /// Draws all the shown slots afresh.
+    void update_sequences_on_window() { redraw(); }
     /// Redraws the slots that have changed, and moves the play markers to `tick`.
     void update_markers(long tick);
 
@@ -26,6 +27,7 @@ private:
         std::unique_ptr<sequence> pattern;
     };
 
+    using canvas::redraw;
     void redraw(int slot) override;
     void paint(painter& picture) override;
     void paint_marks(painter& window) override;

@@ -16,9 +16,7 @@ constexpr unsigned c_timer_ms = 25;
 
 mainwnd::mainwnd(perform& engine)
     : m_perform(engine), m_bpm_adjustment(engine.get_bpm(), c_min_bpm, c_max_bpm),
-      m_notepad_entry([this](const std::string& name) {
-          m_perform.set_screen_set_notepad(static_cast<int>(position_of(m_set_adjustment)), name);
-      })
+      m_notepad_entry([this](const std::string& name) { edit_callback_notepad(name); })
 {
     set_window_title_filename(global_filename);
     m_bpm_adjustment.signal_value_changed().connect([this] { adj_callback_bpm(); });
@@ -63,7 +61,7 @@ Gtk::Widget& mainwnd::transport_row()
     return row(c_spacing,
                {
                    icon_button(stop_xpm, nullptr, [this] { stop_playing(); }),
-                   icon_button(play2_xpm, nullptr, [this] { m_perform.start(false); }),
+                   icon_button(play2_xpm, nullptr, [this] { start_playing(); }),
                    padded_label("  bpm "),
                    stepper(m_bpm_adjustment, false),
                    stretched(m_notepad_entry),
@@ -106,6 +104,12 @@ void mainwnd::adj_callback_ss()
     show_screenset();
 }
 
+/// Names the set that is on the screen; MIDI control may already have moved the engine on.
+void mainwnd::edit_callback_notepad(const std::string& name)
+{
+    m_perform.set_screen_set_notepad(static_cast<int>(position_of(m_set_adjustment)), name);
+}
+
 void mainwnd::show_screenset()
 {
     const auto set = static_cast<int>(position_of(m_set_adjustment));
@@ -116,7 +120,7 @@ void mainwnd::show_screenset()
 void mainwnd::stop_playing()
 {
     m_perform.stop();
-    m_grid.redraw();
+    m_grid.update_sequences_on_window();
 }
 
 void mainwnd::open_performance_edit()

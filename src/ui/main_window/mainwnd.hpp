@@ -18,10 +18,12 @@ private:
     void timer_callback();
     void follow_engine();
     void show_screenset();
+    void start_playing() { m_perform.start(false); }
     void stop_playing();
     void open_performance_edit();
     void adj_callback_bpm();
     void adj_callback_ss();
+    void edit_callback_notepad(const std::string& name);
     void set_window_title_filename(const std::string& file_name);
 
     // The File and Help menus: mainwnd_files.cpp

@@ -24,7 +24,7 @@ bool mainwnd::on_key_press_event(GdkEventKey* event)
 
     if (is_space_bar(event)) {
         m_perform.toggle_transport(false);
-        m_grid.redraw();
+        m_grid.update_sequences_on_window();
     }
     if (global_print_keys)
         std::printf("key_press[%d]\n", event->keyval);

@@ -23,7 +23,7 @@ long edit_canvas::snap_x(long x) const
 
 point edit_canvas::virtual_point(point in_window) const
 {
-    return {in_window.x + scroll_x(), row_top(in_window.y)};
+    return {in_window.x + scroll_x(), snap_y(in_window.y)};
 }
 
 bool edit_canvas::hit(point at, aim purpose, sequence::select_action_e action)
@@ -31,7 +31,7 @@ bool edit_canvas::hit(point at, aim purpose, sequence::select_action_e action)
     return select(reach(at.x, purpose), note_at(at.y), note_at(at.y), action) != 0;
 }
 
-rect edit_canvas::box_of(const event_box& events) const
+rect edit_canvas::convert_tn_box_to_rect(const event_box& events) const
 {
     rect box = rows_of(events);
     box.x = events.tick_s / zoom();
@@ -83,7 +83,7 @@ void edit_canvas::press_left(bool control, bool shift)
         start_move();
     } else if (held == grip::grow) {
         m_gesture = gesture::growing;
-        m_selected = box_of(m_seq.get_selected_box());
+        m_selected = convert_tn_box_to_rect(m_seq.get_selected_box());
     }
 }
 
@@ -100,7 +100,7 @@ void edit_canvas::start_painting()
 void edit_canvas::start_move()
 {
     m_gesture = gesture::move_armed;
-    m_selected = box_of(m_seq.get_selected_box());
+    m_selected = convert_tn_box_to_rect(m_seq.get_selected_box());
     m_selected.width += m_move_margin;
     m_move_snap_offset = m_selected.x - snap_x(m_selected.x);
     m_selected.x -= m_move_snap_offset;
@@ -126,7 +126,7 @@ void edit_canvas::start_paste()
     m_current.x = snap_x(m_current.x);
     m_drop = m_current;
     // The clipboard's first event and highest note land on the pointer.
-    m_selected = box_of(sequence::get_clipboard_box());
+    m_selected = convert_tn_box_to_rect(sequence::get_clipboard_box());
     m_selected.x += m_drop.x;
     m_selected.y = m_drop.y;
 }

@@ -24,7 +24,7 @@ protected:
                 long move_margin);
 
     virtual long scroll_y() const = 0;
-    virtual long row_top(long window_y) const = 0;
+    virtual long snap_y(long window_y) const = 0;
     virtual int note_at(long y) const = 0;
     virtual tick_span reach(long x, aim purpose) const = 0;
     virtual int select(tick_span ticks, int note_h, int note_l,
@@ -62,7 +62,7 @@ private:
 
     point virtual_point(point in_window) const;
     bool hit(point at, aim purpose, sequence::select_action_e action);
-    rect box_of(const event_box& events) const;
+    rect convert_tn_box_to_rect(const event_box& events) const;
     std::optional<rect> gesture_box() const;
 
     void press_left(bool control, bool shift);

@@ -54,7 +54,7 @@ seqedit::editing_claim::~editing_claim()
 
 seqedit::seqedit(sequence& pattern, perform& engine, std::function<void(seqedit&)> closed)
     : m_claim(pattern, engine), m_seq(pattern), m_perform(engine), m_closed(std::move(closed)),
-      m_entry_name([this](const std::string& name) { m_seq.set_name(name); }),
+      m_entry_name([this](const std::string& name) { name_change_callback(name); }),
       m_signature([this](int beats) { set_bpm(beats); }, [this](int width) { set_bw(width); })
 {
     set_title(display_text(m_seq.get_name()));
@@ -125,7 +125,7 @@ Gtk::Widget& seqedit::bottom_row()
     m_entry_data_type.set_size_request(c_data_type_width, -1);
 
     auto& play = icon_toggle(play_xpm, "Sequence dumps data to midi bus.", m_seq.get_playing(),
-                             [this](bool on) { m_seq.set_playing(on); });
+                             [this](bool on) { play_change_callback(on); });
     auto& thru =
         icon_toggle(thru_xpm, "Incoming midi data passes thru to sequences midi bus and channel.",
                     m_seq.get_thru(), [this](bool on) { thru_change_callback(on); });

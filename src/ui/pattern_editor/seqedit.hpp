@@ -79,6 +79,8 @@ private:
     std::array<time_canvas*, 4> time_canvases();
     void redraw_canvases();
     void undo_callback();
+    void name_change_callback(const std::string& name) { m_seq.set_name(name); }
+    void play_change_callback(bool playing) { m_seq.set_playing(playing); }
     void record_change_callback(bool recording);
     void thru_change_callback(bool thru);
     void timeout();

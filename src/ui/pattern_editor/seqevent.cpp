@@ -44,7 +44,7 @@ void seqevent::paint(painter& picture)
     }
 }
 
-long seqevent::row_top(long /*window_y*/) const
+long seqevent::snap_y(long /*window_y*/) const
 {
     return c_event_box.y;
 }

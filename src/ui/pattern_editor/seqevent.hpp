@@ -13,7 +13,7 @@ private:
     void paint(painter& picture) override;
 
     long scroll_y() const override { return 0; }
-    long row_top(long window_y) const override;
+    long snap_y(long window_y) const override;
     int note_at(long /*y*/) const override { return 0; }
     tick_span reach(long x, aim purpose) const override;
     int select(tick_span ticks, int note_h, int note_l, sequence::select_action_e action) override;

@@ -75,8 +75,8 @@ void seqroll::paint(painter& picture)
     draw_time_grid(picture, color::dark_grey,
                    [&](long tick) { return tick % snap() == 0 ? color::dark_grey : color::grey; });
     if (sequence* background = m_perform.get_sequence(m_background_slot.value_or(-1)))
-        draw_notes(picture, *background, true);
-    draw_notes(picture, m_seq, false);
+        draw_events_on(picture, *background, true);
+    draw_events_on(picture, m_seq, false);
 }
 
 void seqroll::draw_rows(painter& picture)
@@ -89,7 +89,7 @@ void seqroll::draw_rows(painter& picture)
     }
 }
 
-void seqroll::draw_notes(painter& picture, sequence& pattern, bool as_background)
+void seqroll::draw_events_on(painter& picture, sequence& pattern, bool as_background)
 {
     for (const drawn_note& note : notes_in(pattern, visible_ticks())) {
         const long y = row_top_of(note.note) + c_note_inset - scroll_y();

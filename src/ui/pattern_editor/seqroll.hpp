@@ -28,12 +28,12 @@ private:
     void paint(painter& picture) override;
     void paint_marks(painter& window) override;
     void draw_rows(painter& picture);
-    void draw_notes(painter& picture, sequence& pattern, bool as_background);
+    void draw_events_on(painter& picture, sequence& pattern, bool as_background);
     void on_size_allocate(Gtk::Allocation& allocation) override;
 
     // Mouse and keys: seqroll_input.cpp
     long scroll_y() const override;
-    long row_top(long window_y) const override;
+    long snap_y(long window_y) const override;
     int note_at(long y) const override;
     tick_span reach(long x, aim purpose) const override;
     int select(tick_span ticks, int note_h, int note_l, sequence::select_action_e action) override;

@@ -18,7 +18,7 @@ long seqroll::scroll_y() const
     return scroll_y_of(m_vadjust);
 }
 
-long seqroll::row_top(long window_y) const
+long seqroll::snap_y(long window_y) const
 {
     return round_down(window_y + scroll_y(), c_note_row_height);
 }
@@ -77,7 +77,7 @@ bool seqroll::on_button_release_event(GdkEventButton* event)
 
 bool seqroll::on_motion_notify_event(GdkEventMotion* event)
 {
-    m_seqkeys.set_hint_key(note_at(row_top(position_of(event).y)));
+    m_seqkeys.set_hint_key(note_at(snap_y(position_of(event).y)));
     return edit_canvas::on_motion_notify_event(event);
 }
 

@@ -51,10 +51,10 @@ Gtk::Widget& perfedit::button_bar()
     Gtk::HBox& bar = row(
         c_spacing,
         {
-            icon_button(stop_xpm, "Stop playing.", [this] { m_perform.stop(); }),
-            icon_button(play2_xpm, "Being playing at L marker.", [this] { m_perform.start(true); }),
+            icon_button(stop_xpm, "Stop playing.", [this] { stop_playing(); }),
+            icon_button(play2_xpm, "Being playing at L marker.", [this] { start_playing(); }),
             icon_toggle(loop_xpm, "Play looped between L and R.", false,
-                        [this](bool looped) { m_perform.m_looping = looped; }),
+                        [this](bool looped) { set_looped(looped); }),
             separator(),
             m_signature,
             padded_label("x"),

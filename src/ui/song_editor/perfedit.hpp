@@ -24,6 +24,9 @@ private:
     void set_bw(int width);
     void set_guides();
 
+    void start_playing() { m_perform.start(true); }
+    void stop_playing() { m_perform.stop(); }
+    void set_looped(bool looped) { m_perform.m_looping = looped; }
     void undo();
     void collapse();
     void expand();

@@ -72,8 +72,8 @@ void perfroll::on_size_allocate(Gtk::Allocation& allocation)
 void perfroll::paint(painter& picture)
 {
     const rect tile_area{0, 0, c_song_tile_width, c_song_row_height};
-    const auto tile =
-        make_image(tile_area.width, tile_area.height, [this](painter& p) { draw_tile(p); });
+    const auto tile = make_image(tile_area.width, tile_area.height,
+                                 [this](painter& p) { fill_background_pixmap(p); });
     // Each copy covers what the one before it has beyond its own measure.
     m_background = make_image(width(), c_song_row_height, [&](painter& row) {
         row.fill(color::white, {0, 0, width(), c_song_row_height});
@@ -85,7 +85,7 @@ void perfroll::paint(painter& picture)
 }
 
 /// The grid of one measure. Beats shorter than an eighth note get one line per quarter note.
-void perfroll::draw_tile(painter& tile) const
+void perfroll::fill_background_pixmap(painter& tile) const
 {
     tile.fill(color::white, {0, 0, c_song_tile_width, c_song_row_height});
     tile.line(color::grey, {0, 0}, {c_song_tile_width, 0}, stroke::dotted);

@@ -32,7 +32,7 @@ private:
     void update_sizes();
     void paint(painter& picture) override;
     void paint_marks(painter& window) override;
-    void draw_tile(painter& tile) const;
+    void fill_background_pixmap(painter& tile) const;
     void draw_row(painter& picture, int slot);
     void draw_sequence_on(painter& picture, sequence& pattern, long y);
     void draw_passes(painter& picture, const trigger& placed, rect box, long length,
