@@ -323,6 +323,16 @@ TEST_F(SlotMenu, CutsCopiesAndPastesWholePatterns)
     EXPECT_EQ(look_of(32), "off");
 }
 
+TEST_F(SlotMenu, TheSongEditorHasAClipboardOfItsOwn)
+{
+    pattern(0, "60@0-96");
+    choose_for(0, {"Copy"});
+    click(*all<Gtk::Button>(window).back());
+    click(find<perfnames>(other_window()), {50, c_song_row_height + 5}, c_right_button);
+    choose(open_menu(), {"Paste"});
+    EXPECT_EQ(events_in(1), "");
+}
+
 TEST_F(SlotMenu, OpensOneEditorPerPatternAndCutsOnlyOnceItHasClosed)
 {
     choose_for(3, {"New"});
