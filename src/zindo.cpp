@@ -6,11 +6,13 @@
 #include "ui/common/font.hpp"
 #include "ui/main_window/mainwnd.hpp"
 
+#include <cstdio>
 #include <gtk/gtk.h>
 #include <gtkmm/main.h>
 
 int main(int argc, char** argv)
 {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // A log file, too, shows a device's trouble at once.
     reset_log_files();
     perform p;
 

@@ -61,12 +61,16 @@ void perform::handle_input(event& message)
         message.print();
 
     const std::lock_guard guard{m_slots_mutex};
+    sequence* target = m_master_bus.get_sequence_input();
     if (is_sysex) {
         if (global_pass_sysex)
             m_master_bus.sysex(message);
+    } else if (message.get_status() == c_input_lost) {
+        if (target != nullptr)
+            target->off_thru_notes();
     } else if (!is_channel_message) {
         follow_transport(message);
-    } else if (sequence* target = m_master_bus.get_sequence_input()) {
+    } else if (target != nullptr) {
         message.set_timestamp(m_current_tick);
         target->stream_event(message);
     } else {

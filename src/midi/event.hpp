@@ -19,6 +19,8 @@ constexpr unsigned char c_midi_clock = 0xF8;
 constexpr unsigned char c_midi_start = 0xFA;
 constexpr unsigned char c_midi_continue = 0xFB;
 constexpr unsigned char c_midi_stop = 0xFC;
+/// Undefined in MIDI. An input bus puts it where incoming messages may be missing.
+constexpr unsigned char c_input_lost = 0xF4;
 
 constexpr unsigned char c_kind_mask = 0xF0;
 constexpr unsigned char c_channel_mask = 0x0F;

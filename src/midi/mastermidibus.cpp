@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <portmidi.h>
 
 namespace {
@@ -35,6 +36,41 @@ void open_bus(bus_list& buses, int device, const char* name, bool (midibus::*ope
             buses.push_back(std::move(bus));
     }
     logToFile(formatted("  -- %s%s\n", direction, opened ? "" : " failed").c_str());
+}
+
+/// The numbers of the listed devices of one name and direction.
+std::deque<int> devices_called(const std::string& name, int PmDeviceInfo::*direction)
+{
+    std::deque<int> devices;
+    for (int device = 0; device < Pm_CountDevices(); ++device) {
+        const PmDeviceInfo& info = *Pm_GetDeviceInfo(device);
+        if (info.*direction != 0 && info.name == name)
+            devices.push_back(device);
+    }
+    return devices;
+}
+
+/// Finds each bus its device again, by name. Namesakes keep their order, and where some of them
+/// are missing, those in the worst health go without.
+void reopen_buses(const bus_list& buses, int PmDeviceInfo::*direction, bool (midibus::*open)())
+{
+    std::map<std::string, std::deque<int>> unclaimed;
+    for (auto next = buses.begin(); next != buses.end();) {
+        midibus& bus = **next++;
+        const std::string& name = bus.get_device_name();
+        auto& devices = unclaimed.try_emplace(name, devices_called(name, direction)).first->second;
+        const long rivals = std::count_if(next, buses.end(), [&](const auto& later) {
+            return later->get_device_name() == name && later->get_health() > bus.get_health();
+        });
+
+        if (std::ssize(devices) <= rivals)
+            bus.degrade(midibus::health::gone);
+        // A namesake that refuses to open never had a bus. A gone bus only holds its place.
+        for (bool placed = false; !placed && std::ssize(devices) > rivals; devices.pop_front()) {
+            bus.set_device(devices.front());
+            placed = bus.get_health() == midibus::health::gone || std::invoke(open, bus);
+        }
+    }
 }
 
 void log_buses(const char* heading, const bus_list& buses)
@@ -134,11 +170,36 @@ bool mastermidibus::get_input(unsigned char bus) const
     return input != nullptr && input->get_input();
 }
 
+/// PortMidi's streams share one buffer, which a failed message blocks for all of them. Nothing
+/// short of starting the library anew clears it.
+void mastermidibus::recover()
+{
+    // All before any is closed: asking one input makes PortMidi sort the messages of every input.
+    for (const auto& bus : m_buses_in)
+        bus->save_input();
+    for (const bus_list* buses : {&m_buses_out, &m_buses_in}) {
+        for (const auto& bus : *buses)
+            bus->close();
+    }
+    Pm_Terminate();
+    Pm_Initialize();
+    reopen_buses(m_buses_in, &PmDeviceInfo::input, &midibus::init_in);
+    reopen_buses(m_buses_out, &PmDeviceInfo::output, &midibus::init_out);
+}
+
+template <typename Step, typename... Arguments>
+void mastermidibus::on_output(midibus& bus, Step step, const Arguments&... arguments)
+{
+    std::invoke(step, bus, arguments...);
+    if (bus.take_failure())
+        recover();
+}
+
 void mastermidibus::play(unsigned char bus, const event& message, unsigned char channel)
 {
     const std::lock_guard guard{m_mutex};
     if (midibus* output = find_bus(m_buses_out, bus))
-        output->play(message, channel);
+        on_output(*output, &midibus::play, message, channel);
 }
 
 template <typename Step, typename... Arguments>
@@ -146,7 +207,7 @@ void mastermidibus::on_every_output(Step step, const Arguments&... arguments)
 {
     const std::lock_guard guard{m_mutex};
     for (const auto& bus : m_buses_out)
-        std::invoke(step, *bus, arguments...);
+        on_output(*bus, step, arguments...);
 }
 
 void mastermidibus::sysex(const event& message)

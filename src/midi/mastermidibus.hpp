@@ -19,7 +19,7 @@ public:
     mastermidibus& operator=(const mastermidibus&) = delete;
     ~mastermidibus();
 
-    /// Opens the devices. Called once, before any thread starts; the buses never change after it.
+    /// Opens the devices. Called once, before any thread starts; no bus comes or goes after it.
     void init();
     void print() const;
 
@@ -72,6 +72,9 @@ private:
 
     template <typename Step, typename... Arguments>
     void on_every_output(Step step, const Arguments&... arguments);
+    template <typename Step, typename... Arguments>
+    void on_output(midibus& bus, Step step, const Arguments&... arguments);
+    void recover();
 
     bus_list m_buses_out;
     bus_list m_buses_in;

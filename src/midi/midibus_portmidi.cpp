@@ -3,6 +3,7 @@
 #include "base/arithmetic.hpp"
 #include "base/constants.hpp"
 #include "base/text.hpp"
+#include "base/timing.hpp"
 #include "midi/bus_log.hpp"
 
 #include <algorithm>
@@ -14,6 +15,7 @@ namespace {
 constexpr std::size_t c_max_name_length = 58;
 constexpr int c_buffer_events = 100;
 constexpr int c_short_message_size = 3;
+constexpr long c_retry_pause_ms = 1000;
 
 /// Prints PortMidi's complaint, if `result` is one.
 bool succeeded(const char* call, int result)
@@ -26,7 +28,7 @@ bool succeeded(const char* call, int result)
 }  // namespace
 
 midibus::midibus(int id, int device, const char* device_name)
-    : m_id(id), m_device(device),
+    : m_id(id), m_device(device), m_polled(device != 0), m_device_name(device_name),
       m_name(formatted("[%d] %s", id, device_name).substr(0, c_max_name_length))
 {
     logToFile("midibus starting: ", (m_name + "\n").c_str());
@@ -51,6 +53,27 @@ bool midibus::init_in()
                      Pm_OpenInput(&m_stream, m_device, nullptr, c_buffer_events, nullptr, nullptr));
 }
 
+void midibus::degrade(health to)
+{
+    if (m_health == health::working)
+        std::printf("Lost contact with %s\n", m_name.c_str());
+    m_health = std::min(m_health, to);
+}
+
+void midibus::save_input()
+{
+    if (m_stream == nullptr)
+        return;
+    fetch_input();
+    m_waiting.push_back(c_input_lost);
+}
+
+void midibus::close()
+{
+    if (m_stream != nullptr && Pm_Close(std::exchange(m_stream, nullptr)) != pmNoError)
+        degrade(health::unplugged);
+}
+
 void midibus::print() const
 {
     std::printf("%s", m_name.c_str());
@@ -59,8 +82,16 @@ void midibus::print() const
 
 void midibus::write(unsigned char status, int d1, int d2)
 {
+    if (m_health == health::gone || (m_health != health::working && clock_ms() < m_retry_ms))
+        return;
     PmEvent message{Pm_Message(status, d1, d2), 0};
-    Pm_Write(m_stream, &message, 1);
+    if (m_stream != nullptr && Pm_Write(m_stream, &message, 1) >= 0) {
+        m_health = health::working;
+        return;
+    }
+    degrade(health::failing);
+    m_write_failed = true;
+    m_retry_ms = clock_ms() + c_retry_pause_ms;
 }
 
 /// Writes a transport message, unless this bus is not clocked.
@@ -138,27 +169,41 @@ void midibus::clock(long tick)
     m_last_tick = std::max(m_last_tick, tick);
 }
 
+/// Empties PortMidi's queue. It reports an overflow only to a read that finds it empty, and takes
+/// no more input until then.
+void midibus::fetch_input()
+{
+    if (!m_polled || m_stream == nullptr)
+        return;
+    const int available = Pm_Poll(m_stream);
+    if (!succeeded("Pm_Poll", available) || available == 0)
+        return;
+    int count = 0;
+    for (PmEvent raw{}; (count = Pm_Read(m_stream, &raw, 1)) > 0;)
+        m_waiting.push_back(raw.message);
+    if (!succeeded("Pm_Read", count))
+        m_waiting.push_back(c_input_lost);
+}
+
 int midibus::poll_for_midi()
 {
-    // On some systems device 0 is the MIDI mapper, which must not be polled.
-    if (m_device == 0)
-        return 0;
-    const int result = Pm_Poll(m_stream);
-    return succeeded("Pm_Poll", result) && result > 0 ? 1 : 0;
+    if (m_waiting.empty())
+        fetch_input();
+    return m_waiting.empty() ? 0 : 1;
 }
 
 bool midibus::read(event& message)
 {
     if (poll_for_midi() == 0)
         return false;
-    PmEvent raw{};
-    const int count = Pm_Read(m_stream, &raw, 1);
-    if (!succeeded("Pm_Read", count) || count == 0 || !m_input)
+    const PmMessage raw = m_waiting.front();
+    m_waiting.pop_front();
+    if (!m_input)
         return false;
 
-    message.set_status(Pm_MessageStatus(raw.message));
+    message.set_status(Pm_MessageStatus(raw));
     message.set_size(c_short_message_size);
-    message.set_data(Pm_MessageData1(raw.message), Pm_MessageData2(raw.message));
+    message.set_data(Pm_MessageData1(raw), Pm_MessageData2(raw));
     if (message.is_note_on() && message.get_note_velocity() == 0)
         message.set_status(c_note_off);
     return true;

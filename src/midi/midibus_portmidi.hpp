@@ -4,7 +4,10 @@
 #include "midi/event.hpp"
 
 #include <atomic>
+#include <cstdint>
+#include <deque>
 #include <string>
+#include <utility>
 
 /// What an output bus tells its device about the transport. Files store these numbers.
 enum class clock_e {
@@ -22,6 +25,14 @@ constexpr clock_e to_clock_mode(long number)
 /// One PortMidi device, opened for output or for input. Only the bus set holds buses.
 class midibus {
 public:
+    /// How sure it is that the device is still there, from not at all upward.
+    enum class health {
+        gone,       ///< It left PortMidi's list; the bus is silent for good.
+        unplugged,  ///< Its connection was found broken.
+        failing,    ///< It did not take its last message.
+        working,
+    };
+
     static constexpr int c_default_clock_mod = 64;
 
     midibus(int id, int device, const char* device_name);
@@ -31,6 +42,18 @@ public:
 
     bool init_out();
     bool init_in();
+
+    // For mastermidibus::recover().
+    /// Whether a write has failed since the last question.
+    bool take_failure() { return std::exchange(m_write_failed, false); }
+    health get_health() const { return m_health; }
+    /// Names the bus on the console, unless it was in trouble already.
+    void degrade(health to);
+    /// Takes over the waiting input, and notes that what comes next will be missed.
+    void save_input();
+    void close();
+    const std::string& get_device_name() const { return m_device_name; }
+    void set_device(int device) { m_device = device; }
 
     int get_id() const { return m_id; }
     const std::string& get_name() const { return m_name; }
@@ -71,16 +94,26 @@ public:
 private:
     void write(unsigned char status, int d1 = 0, int d2 = 0);
     void announce(unsigned char status, int d1 = 0, int d2 = 0);
+    void fetch_input();
 
     inline static std::atomic<int> m_clock_mod = c_default_clock_mod;
 
     int m_id;
     int m_device;
+    /// On some systems device 0 is the MIDI mapper, which must not be polled.
+    bool m_polled;
+    std::string m_device_name;
     std::string m_name;
     std::atomic<clock_e> m_clock_type = clock_e::off;
     std::atomic<bool> m_input = false;
     /// The last tick for which clock pulses have been considered.
     long m_last_tick = -1;
+    health m_health = health::working;
+    bool m_write_failed = false;
+    /// When a device that has failed may be tried again.
+    long m_retry_ms = 0;
+    /// Messages fetched from PortMidi and not yet read.
+    std::deque<std::int32_t> m_waiting;
     mutex m_mutex;
     /// A PortMidiStream, which PortMidi defines as void.
     void* m_stream = nullptr;

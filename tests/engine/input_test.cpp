@@ -64,6 +64,16 @@ TEST_F(Input, NotesHeldThroughThruEndWhenTheirNoteOffsCanNoLongerArrive)
         [](sequence& p) { p.set_thru(false); },
         [&](sequence&) { engine->set_sequence_input(nullptr); },
         [&](sequence&) { engine->set_sequence_input(&pattern(9)); },
+        [&](sequence&) {
+            for (int i = 0; i < 105; ++i)
+                fake_midi::receive(c_keyboard, c_sysex);
+            receive(c_note_off, 60, 0);
+        },
+        [&](sequence&) {
+            fake_midi::set_condition(c_drums, fake_midi::condition::gone);
+            engine->get_master_midi_bus()->play(1, {}, 0);  // The inputs close for a moment.
+            engine->input_pass();
+        },
     };
     for (const auto& cut : cuts) {
         sequence& p = target(false, true);

@@ -80,8 +80,8 @@ TEST_F(Threads, NoIncomingClockPulseIsLost)
     fake_midi::receive(c_keyboard, c_midi_start);
     for (int pulse = 0; pulse < pulses; ++pulse) {
         fake_midi::receive(c_keyboard, c_midi_clock);
-        if (pulse % 50 == 0)
-            sleep_ms(1);
+        if (pulse % 50 == 0)  // The input's buffer holds 100.
+            eventually([&] { return !engine->get_master_midi_bus()->is_more_input(); });
     }
     ASSERT_TRUE(reaches(pulses * c_ticks_per_clock));
     EXPECT_EQ(engine->m_current_tick, pulses * c_ticks_per_clock);

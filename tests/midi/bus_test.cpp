@@ -1,6 +1,7 @@
 #include "midi/mastermidibus.hpp"
 
 #include "base/text.hpp"
+#include "base/timing.hpp"
 #include "midi/bus_log.hpp"
 #include "support/rig.hpp"
 
@@ -8,6 +9,7 @@
 
 namespace {
 
+using fake_midi::condition;
 using fake_midi::messages;
 using testing::HasSubstr;
 
@@ -29,6 +31,18 @@ struct Buses : testing::Test {
         if (!buses->get_midi_event(e))
             return "";
         return formatted("%02X:%d:%d", e.get_status(), e.get_data1(), e.get_data2());
+    }
+
+    /// Sends a note to each output bus, and answers the devices that get them; "-" for none.
+    std::string devices_reached()
+    {
+        std::string devices;
+        for (int bus = 0; bus < buses->get_num_out_buses(); ++bus) {
+            buses->play(bus, {0, c_note_on, 60, 1}, 0);
+            const messages sent = fake_midi::take_output();
+            devices += sent.empty() ? "-" : std::to_string(sent.front().device);
+        }
+        return devices;
     }
 
     scratch_directory directory;
@@ -159,6 +173,95 @@ TEST_F(Buses, APollErrorIsPrintedAndLosesNothing)
 
     EXPECT_EQ(printed_by([&] { EXPECT_EQ(buses->poll_for_midi(), 0); }), "Pm_Poll: fake error\n");
     EXPECT_EQ(next_input(), "90:60:1");
+}
+
+TEST_F(Buses, AnOverflowIsPrintedAndInputGoesOnWhetherEnabledOrNot)
+{
+    open({c_output, c_input});
+    for (const bool enabled : {true, false}) {
+        buses->set_input(0, enabled);
+        for (int value = 0; value < 120; ++value)
+            fake_midi::receive(1, 0xB0, 7, value);
+        int kept = 0;
+        const std::string printed = printed_by([&] {
+            while (buses->is_more_input())
+                kept += next_input().starts_with("B0") ? 1 : 0;
+        });
+        EXPECT_EQ(printed, "Pm_Read: fake overflow\n");
+        EXPECT_EQ(kept, enabled ? 100 : 0);
+
+        buses->set_input(0, true);
+        fake_midi::receive(1, 0x90, 60, 1);
+        EXPECT_EQ(next_input(), "90:60:1");
+    }
+}
+
+TEST_F(Buses, TheOthersGoOnAsTheyWereWhenAnOutputFails)
+{
+    open({{.name = "Lost", .output = true}, c_input, c_output});
+    buses->set_clock(0, clock_e::pos);
+    buses->set_clock(1, clock_e::pos);
+    buses->set_input(0, true);
+    buses->init_clock(0);
+    buses->clock(4);
+    fake_midi::take_output();
+
+    fake_midi::receive(1, 0x90, 60, 1);
+    fake_midi::set_condition(0, condition::gone);
+    EXPECT_EQ(printed_by([&] { buses->clock(23); }), "Lost contact with [0] Lost\n");
+    EXPECT_EQ(fake_midi::take_output(), (messages{{0xF8, 0, 0, 2}, {0xF8, 0, 0, 2}}));
+    EXPECT_EQ(fake_midi::open_streams(), 2);
+    EXPECT_EQ(buses->get_midi_out_bus_name(1), "[1] Out");
+    EXPECT_EQ(buses->get_num_out_buses(), 2) << "the settings file has a line for each";
+    EXPECT_EQ(buses->get_clock(0), clock_e::pos);
+
+    // PortMidi now calls this input device 0.
+    fake_midi::receive(1, 0x90, 61, 1);
+    EXPECT_EQ(next_input(), "90:60:1");
+    EXPECT_EQ(next_input(), formatted("%02X:0:0", c_input_lost));
+    EXPECT_EQ(next_input(), "90:61:1");
+}
+
+TEST_F(Buses, DevicesOfOneNameKeepTheirBuses)
+{
+    // Each step has a letter for each device: working, frozen or gone. The first one never opens.
+    const std::vector<std::pair<std::string, const char*>> cases[] = {
+        {{"wgww", "-23"}, {"wgwg", "-2-"}},
+        {{"wwgw", "1-3"}, {"wwwf", "1--"}},
+        {{"wwwg", "12-"}},
+        {{"wfgw", "--3"}},
+        {{"wggw", "--3"}},
+    };
+    for (const auto& steps : cases) {
+        buses.reset();
+        buses = std::make_unique<mastermidibus>();
+        open({{"Out", false, true, false}, c_output, c_output, c_output});
+        for (const auto& [conditions, reached] : steps) {
+            for (int device = 0; device < 4; ++device)
+                fake_midi::set_condition(
+                    device, static_cast<condition>(std::string{"wfg"}.find(conditions[device])));
+            printed_by([&, wanted = reached] { EXPECT_EQ(devices_reached(), wanted); });
+        }
+    }
+}
+
+TEST_F(Buses, AFrozenOutputIsTriedOnceASecondAndNamedOnceForEachOutage)
+{
+    open({c_output, {.name = "Synth", .output = true}});
+    const long start_ms = clock_ms();
+    const std::string printed = printed_by([&] {
+        fake_midi::set_condition(1, condition::frozen);
+        EXPECT_TRUE(
+            eventually([&] { return devices_reached() != "0-" || fake_midi::restarts() > 1; }));
+        EXPECT_EQ(fake_midi::restarts(), 2);
+        EXPECT_GE(clock_ms() - start_ms, 1000);
+
+        fake_midi::set_condition(1, condition::working);
+        EXPECT_TRUE(eventually([&] { return devices_reached() == "01"; }));
+        fake_midi::set_condition(1, condition::frozen);
+        EXPECT_EQ(devices_reached(), "0-");
+    });
+    EXPECT_EQ(printed, "Lost contact with [1] Synth\nLost contact with [1] Synth\n");
 }
 
 }  // namespace

@@ -14,7 +14,11 @@ struct port {
     fake_midi::device device;
     int number = 0;
     PmDeviceInfo info{};
+    fake_midi::condition condition = fake_midi::condition::working;
+    bool open = false;
     std::deque<PmMessage> waiting{};
+    std::size_t room = 0;
+    bool overflowed = false;
     bool poll_fails = false;
     std::array<std::array<int, 128>, 16> sounding{};
 };
@@ -22,6 +26,10 @@ struct port {
 struct system_state {
     std::mutex mutex;
     std::deque<port> ports;
+    /// The ports that were there at the last start, by PortMidi's numbers.
+    std::vector<port*> listed;
+    bool jammed = false;
+    int restarts = 0;
     fake_midi::messages output;
     std::function<void(const fake_midi::message&)> sink;
     int open_streams = 0;
@@ -35,13 +43,25 @@ system_state& state()
     return *instance;
 }
 
-PmError open_stream(PortMidiStream** stream, PmDeviceID device)
+void list_ports()
+{
+    state().listed.clear();
+    for (port& p : state().ports) {
+        if (p.condition != fake_midi::condition::gone)
+            state().listed.push_back(&p);
+    }
+    state().jammed = false;
+}
+
+PmError open_stream(PortMidiStream** stream, PmDeviceID device, int32_t buffer)
 {
     const std::lock_guard guard{state().mutex};
-    port& opened = state().ports.at(device);
+    port& opened = *state().listed.at(device);
     *stream = opened.device.opens ? &opened : nullptr;
     if (*stream == nullptr)
         return pmHostError;
+    opened.open = true;
+    opened.room = buffer;
     ++state().open_streams;
     return pmNoError;
 }
@@ -81,6 +101,8 @@ void reset(const std::vector<device>& devices)
         added.info.input = d.input ? 1 : 0;
         added.info.output = d.output ? 1 : 0;
     }
+    list_ports();
+    state().restarts = 0;
     state().output.clear();
     state().sink = nullptr;
     state().open_streams = 0;
@@ -93,10 +115,27 @@ int open_streams()
     return state().open_streams;
 }
 
+int restarts()
+{
+    const std::lock_guard guard{state().mutex};
+    return state().restarts;
+}
+
+void set_condition(int device, condition now)
+{
+    const std::lock_guard guard{state().mutex};
+    state().ports.at(device).condition = now;
+}
+
 void receive(int device, int status, int d1, int d2)
 {
     const std::lock_guard guard{state().mutex};
-    state().ports.at(device).waiting.push_back(Pm_Message(status, d1, d2));
+    port& source = state().ports.at(device);
+    if (!source.open)
+        return;
+    source.overflowed |= source.waiting.size() == source.room;
+    if (!source.overflowed)
+        source.waiting.push_back(Pm_Message(status, d1, d2));
 }
 
 void fail_next_poll(int device)
@@ -127,6 +166,9 @@ int sounding_notes()
 
 PmError Pm_Initialize()
 {
+    const std::lock_guard guard{state().mutex};
+    list_ports();
+    ++state().restarts;
     return pmNoError;
 }
 
@@ -135,47 +177,52 @@ PmError Pm_Terminate()
     return pmNoError;
 }
 
-const char* Pm_GetErrorText(PmError /*error*/)
+const char* Pm_GetErrorText(PmError error)
 {
-    return "fake error";
+    return error == pmBufferOverflow ? "fake overflow" : "fake error";
 }
 
 int Pm_CountDevices()
 {
     const std::lock_guard guard{state().mutex};
-    return static_cast<int>(state().ports.size());
+    return static_cast<int>(state().listed.size());
 }
 
 const PmDeviceInfo* Pm_GetDeviceInfo(PmDeviceID device)
 {
     const std::lock_guard guard{state().mutex};
-    return &state().ports.at(device).info;
+    return &state().listed.at(device)->info;
 }
 
-PmError Pm_OpenOutput(PortMidiStream** stream, PmDeviceID device, void* /*driver*/,
-                      int32_t /*buffer*/, PmTimeProcPtr /*time*/, void* /*time_info*/,
-                      int32_t /*latency*/)
+PmError Pm_OpenOutput(PortMidiStream** stream, PmDeviceID device, void* /*driver*/, int32_t buffer,
+                      PmTimeProcPtr /*time*/, void* /*time_info*/, int32_t /*latency*/)
 {
-    return open_stream(stream, device);
+    return open_stream(stream, device, buffer);
 }
 
-PmError Pm_OpenInput(PortMidiStream** stream, PmDeviceID device, void* /*driver*/,
-                     int32_t /*buffer*/, PmTimeProcPtr /*time*/, void* /*time_info*/)
+PmError Pm_OpenInput(PortMidiStream** stream, PmDeviceID device, void* /*driver*/, int32_t buffer,
+                     PmTimeProcPtr /*time*/, void* /*time_info*/)
 {
-    return open_stream(stream, device);
+    return open_stream(stream, device, buffer);
 }
 
-PmError Pm_Close(PortMidiStream* /*stream*/)
+PmError Pm_Close(PortMidiStream* stream)
 {
     const std::lock_guard guard{state().mutex};
+    port& closed = *static_cast<port*>(stream);
+    closed.open = closed.overflowed = false;
+    closed.waiting.clear();
     --state().open_streams;
-    return pmNoError;
+    return closed.condition == fake_midi::condition::gone ? pmHostError : pmNoError;
 }
 
 PmError Pm_Write(PortMidiStream* stream, PmEvent* events, int32_t count)
 {
     const std::lock_guard guard{state().mutex};
     port& target = *static_cast<port*>(stream);
+    state().jammed |= target.condition != fake_midi::condition::working;
+    if (state().jammed)
+        return pmHostError;
     for (int i = 0; i < count; ++i) {
         const PmMessage word = events[i].message;
         const fake_midi::message m{Pm_MessageStatus(word), Pm_MessageData1(word),
@@ -207,5 +254,5 @@ int Pm_Read(PortMidiStream* stream, PmEvent* events, int32_t count)
         events[read] = {source.waiting.front(), 0};
         source.waiting.pop_front();
     }
-    return read;
+    return read < count && std::exchange(source.overflowed, false) ? pmBufferOverflow : read;
 }

@@ -7,6 +7,10 @@
 
 /// The controls of a stand-in for PortMidi, with scripted devices and input and a record of the
 /// output. Everything here may be called from any thread.
+///
+/// It fails as the real library does on ALSA. After one failed write, all writes to all devices
+/// fail until it is initialised anew. An input that has overflowed takes nothing more until a read
+/// finds it empty. Closing a stream drops its waiting input, and fails if the device has gone.
 namespace fake_midi {
 
 struct device {
@@ -16,11 +20,14 @@ struct device {
     bool opens = true;
 };
 
+/// A frozen or gone output takes no message; only a gone device leaves the list at the next start.
+enum class condition { working, frozen, gone };
+
 struct message {
     int status = 0;
     int d1 = 0;
     int d2 = 0;
-    /// The PortMidi device that it was written to.
+    /// The device that it was written to.
     int device = 0;
 
     bool operator==(const message&) const = default;
@@ -29,10 +36,13 @@ using messages = std::vector<message>;
 
 std::ostream& operator<<(std::ostream& out, const message& m);
 
-/// Forgets everything and offers these devices, numbered from 0.
+/// Forgets everything and offers these devices. Here they keep their numbers, from 0, for good.
 void reset(const std::vector<device>& devices);
 /// The streams that are open now.
 int open_streams();
+/// How often the library has been initialised since reset().
+int restarts();
+void set_condition(int device, condition now);
 
 /// Makes a message arrive at an input device.
 void receive(int device, int status, int d1 = 0, int d2 = 0);
