@@ -39,6 +39,7 @@ void perform::stop()
     const std::lock_guard guard{m_slots_mutex};
     m_running = false;
     reset_sequences();
+    m_playback_mode = false;  // Patterns armed from here on are for a live run.
     for (const orphan& o : m_orphans)
         o.pattern->off_playing_notes();
     m_use_midi_clock = false;

@@ -101,6 +101,17 @@ TEST_F(Transport, TheSongStartsAtTheLeftMarkerAndStopsWithPatternsOff)
     EXPECT_FALSE(in_song.get_playing());
 }
 
+TEST_F(Transport, PatternsArmedAfterASongRunStayOn)
+{
+    sequence& armed = pattern(0, "60@0-700");
+    start(true);
+    engine->stop();
+    armed.set_playing(true);
+    engine->stop();
+    receive(c_midi_start);
+    EXPECT_EQ(heard_after(4), "+60");
+}
+
 TEST_F(Transport, AStartChangesTheModeOnlyAfterAStop)
 {
     pattern(0, "60@10-700").set_playing(true);
