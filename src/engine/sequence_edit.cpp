@@ -38,13 +38,16 @@ long quantize_distance(long tick, long snap, int divide)
     return (past < snap / 2 ? -past : snap - past) / divide;
 }
 
-/// Whether the list has a note-off of the same pitch at the same tick.
-bool holds_note_off(event_list& events, const event& note_off)
+/// Marks a note-off of the same pitch at the same tick; false if none is left to mark.
+bool mark_twin(event_list& events, const event& note_off)
 {
-    const long tick = note_off.get_timestamp();
-    return std::ranges::any_of(events.between(tick, tick), [&](const event& e) {
-        return e.is_note_off() && e.get_note() == note_off.get_note();
-    });
+    for (event& e : events.between(note_off.get_timestamp(), note_off.get_timestamp())) {
+        if (e.is_note_off() && e.get_note() == note_off.get_note() && !e.is_marked()) {
+            e.mark();
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -368,9 +371,9 @@ void sequence::pop_undo()
     // As in remove_marked(): a sounding note whose note-off has just gone would hang.
     for (const event& e : undone) {
         const bool sounding = e.is_note_off() && m_playing_notes[e.get_note()] > 0;
-        if (sounding && !holds_note_off(m_list_events, e))
+        if (sounding && !mark_twin(m_list_events, e))
             end_note(e);
     }
-    verify_and_link();
+    verify_and_link();  // Also clears the marks.
     unselect();
 }

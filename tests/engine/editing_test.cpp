@@ -243,4 +243,17 @@ TEST_F(Editing, AnEditEndsTheSoundingNoteWhoseNoteOffItTakesAway)
     }
 }
 
+TEST_F(Editing, UndoEndsOneOfADoubledNote)
+{
+    sequence& p = pattern(0, "60@0-100");
+    p.push_undo();
+    paste("*60@0-100", 0, 60)(p);
+    p.set_playing(true);
+    p.play(50, false);
+    p.pop_undo();
+    EXPECT_EQ(heard(), "+60 +60 -60");
+    p.play(200, false);
+    EXPECT_EQ(heard(), "-60");
+}
+
 }  // namespace
