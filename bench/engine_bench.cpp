@@ -1,5 +1,6 @@
 // A playback pass over 1,024 patterns should cost at most a tenth of merely walking linked lists of
-// their events, allocate nothing, and cost at most twice as much for patterns 100 times longer.
+// their events, also in song mode with 200 triggers each. It should allocate nothing, and cost at
+// most twice as much for patterns 100 times longer.
 // An edit of 20,000 notes should take at most 50 ms, and at most 15 times as long for ten times the
 // notes. Recording one event among them should take less than 1 ms.
 
@@ -42,6 +43,7 @@ namespace {
 
 constexpr long c_event_spacing = 12;
 constexpr long c_short_events = 1000;
+constexpr long c_trigger_ticks = 96;
 constexpr long c_edited_notes = 20'000;
 
 double ms_taken_by(const auto& action)
@@ -89,7 +91,7 @@ struct pass_cost {
 };
 
 /// The average over once round the short patterns, or over as long from the middle of longer ones.
-pass_cost cost_of_pass(long events)
+pass_cost cost_of_pass(long events, long triggers = 0)
 {
     rig stage;
     fake_midi::set_sink([](const fake_midi::message&) {});
@@ -98,10 +100,14 @@ pass_cost cost_of_pass(long events)
         sequence& pattern = stage.pattern(slot, "", length);
         pattern.add_events(melody(events, slot % c_event_spacing));
         pattern.set_playing(true);
+        // They touch, and every other join changes the offset.
+        for (long i = 0; i < triggers; ++i)
+            pattern.add_trigger(i * c_trigger_ticks + slot % c_trigger_ticks, c_trigger_ticks,
+                                i / 2, true);
     }
     const int middle = static_cast<int>(length / 2 / c_ticks_per_sixteenth);
     stage.receive(c_song_position, middle % c_midi_values, middle / c_midi_values);
-    stage.engine->start(false);
+    stage.engine->start(triggers > 0);
 
     constexpr long passes = 6250;
     const long allocations_before = allocations;
@@ -112,10 +118,10 @@ pass_cost cost_of_pass(long events)
     return {total_ms / passes, static_cast<double>(allocations - allocations_before) / passes};
 }
 
-void pass(benchmark::State& state)
+void pass(benchmark::State& state, long triggers)
 {
     for (auto _ : state) {
-        const pass_cost cost = cost_of_pass(c_short_events);
+        const pass_cost cost = cost_of_pass(c_short_events, triggers);
         const double walk_ms = bare_walk_ms();
         state.SetIterationTime(cost.ms / 1000);
         state.counters["bare_walk_ms"] = walk_ms;
@@ -246,7 +252,8 @@ void self_timed(benchmark::internal::Benchmark* registered)
     registered->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK(pass)->Apply(self_timed);
+BENCHMARK_CAPTURE(pass, live, 0)->Apply(self_timed);
+BENCHMARK_CAPTURE(pass, song, 200)->Apply(self_timed);
 BENCHMARK(pass_100_times_longer)->Apply(self_timed);
 BENCHMARK_CAPTURE(edit, move, move)->Apply(self_timed);
 BENCHMARK_CAPTURE(edit, quantize, quantize)->Apply(self_timed);

@@ -30,6 +30,43 @@ private:
     std::size_t m_first = 0;
 };
 
+/// Flags the events where a pitch is struck again on the very tick that it ends. This counts notes
+/// rather than follow links, which know nothing of a note that reaches around the pattern's end.
+void find_restrikes(std::vector<event>& events)
+{
+    struct pitch_state {
+        int lone_ons = 0;
+        int lone_offs = 0;
+        int open = 0;
+        /// The first note-on of the latest tick that has one, and the notes open before it.
+        event* strike = nullptr;
+        int older = 0;
+    };
+    std::array<pitch_state, c_midi_values> pitches;
+    for (const event& e : events) {
+        if (e.is_note() && !e.is_linked())
+            ++(e.is_note_on() ? pitches[e.get_note()].lone_ons : pitches[e.get_note()].lone_offs);
+    }
+    for (pitch_state& pitch : pitches)
+        pitch.open = std::min(pitch.lone_ons, pitch.lone_offs);
+
+    for (event& e : events) {
+        if (!e.is_note())
+            continue;
+        e.set_restrike(false);
+        pitch_state& pitch = pitches[e.get_note()];
+        const bool struck = pitch.strike && pitch.strike->get_timestamp() == e.get_timestamp();
+        if (e.is_note_on() && !struck) {
+            pitch.strike = &e;
+            pitch.older = pitch.open;
+        } else if (e.is_note_off() && struck && pitch.older-- > 0) {
+            pitch.strike->set_restrike(true);
+            e.set_restrike(true);
+        }
+        pitch.open = std::max(pitch.open + (e.is_note_on() ? 1 : -1), 0);
+    }
+}
+
 /// Turns each run of equal events of a sorted list around.
 void reverse_equals(std::vector<event>& events)
 {
@@ -135,4 +172,5 @@ void event_list::link_new()
             e.link(note_on);
         }
     }
+    find_restrikes(m_events);
 }

@@ -276,7 +276,9 @@ private:
 
     void send(const event& message);
     void end_note(const event& note_off);
+    void play_triggers(long first, long last);
     void play_span(long first, long last);
+    void play_event(const event& due);
 
     void replace_marked(std::vector<event> copies, event_list::placement where);
     void step_selected(unsigned char status, unsigned char cc, int step);

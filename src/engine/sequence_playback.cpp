@@ -5,18 +5,6 @@
 
 #include <algorithm>
 
-namespace {
-
-/// The last trigger that has begun by `tick`, or an empty one at the song's start.
-trigger trigger_in_force(const std::vector<trigger>& triggers, long tick)
-{
-    const auto next = std::partition_point(
-        triggers.begin(), triggers.end(), [&](const trigger& t) { return t.m_tick_start <= tick; });
-    return next == triggers.begin() ? trigger{} : *std::prev(next);
-}
-
-}  // namespace
-
 void sequence::set_playing(bool playing)
 {
     const std::lock_guard guard{m_mutex};
@@ -46,33 +34,46 @@ void sequence::toggle_queued()
 void sequence::play(long tick, bool song_mode)
 {
     const std::lock_guard guard{m_mutex};
-    long first = m_last_tick;
-    long last = tick;
-    long offset = 0;
-    bool trigger_ends = false;
-
-    if (m_song_mute || (song_mode && m_list_triggers.empty())) {
+    if (m_song_mute || (song_mode && m_list_triggers.empty()))
         set_playing(false);
-    } else if (song_mode) {
-        const trigger current = trigger_in_force(m_list_triggers, tick);
-        const bool covered = tick < current.m_tick_end;
-        offset = adjust_offset(current.m_offset);
-        if (covered && !m_playing) {
-            first = std::max(first, current.m_tick_start);
-            set_playing(true);
-        } else if (!covered && m_playing) {
-            // The trigger may be long past, if the pattern was switched on by hand.
-            last = std::max(current.m_tick_end, first - 1);
-            trigger_ends = true;
-        }
+
+    if (song_mode && !m_song_mute) {
+        play_triggers(m_last_tick, tick);
+    } else {
+        m_trigger_offset.store(0, std::memory_order_relaxed);
+        if (m_playing)
+            play_span(m_last_tick, tick);
     }
+    m_last_tick.store(tick + 1, std::memory_order_relaxed);
+}
 
-    m_trigger_offset.store(offset, std::memory_order_relaxed);
-    if (m_playing)
-        play_span(first - offset, last - offset);
-    if (trigger_ends)
-        set_playing(false);
-    m_last_tick.store(last + 1, std::memory_order_relaxed);
+/// Plays each song tick from `first` to `last` by the trigger that covers it.
+void sequence::play_triggers(long first, long last)
+{
+    // Only on a change, or it would drop a queued switch.
+    const auto switch_to = [this](bool playing) {
+        if (playing != m_playing)
+            set_playing(playing);
+    };
+    const auto end = m_list_triggers.end();
+    auto next = first_reaching(m_list_triggers, first);
+    // The pattern may have been switched on by hand, or its trigger edited since the last pass.
+    if (next == end || !next->carries_on(first, m_trigger_offset, m_length))
+        switch_to(false);
+
+    while (next != end && next->m_tick_start <= last) {
+        const trigger& current = *next++;
+        const long offset = adjust_offset(current.m_offset);
+        switch_to(true);
+        play_span(std::max(first, current.m_tick_start) - offset,
+                  std::min(last, current.m_tick_end) - offset);
+        if (current.m_tick_end <= last &&
+            (next == end || !next->carries_on(current.m_tick_end + 1, offset, m_length)))
+            switch_to(false);
+    }
+    const bool begun = next != m_list_triggers.begin();
+    m_trigger_offset.store(begun ? adjust_offset(std::prev(next)->m_offset) : 0,
+                           std::memory_order_relaxed);
 }
 
 /// Sends the events from position `first` to position `last` of the endlessly repeated pattern.
@@ -84,9 +85,23 @@ void sequence::play_span(long first, long last)
         const long until = std::min(from + remaining, length);
         std::size_t next = m_list_events.index_at(from, from == 0 ? 0 : m_play_hint);
         while (next < m_list_events.size() && m_list_events[next].get_timestamp() < until)
-            put_event_on_bus(m_list_events[next++]);
+            play_event(m_list_events[next++]);
         m_play_hint = next;
         remaining -= until - from;
+    }
+}
+
+/// Sent in the list's order, the note-off of a repeated note would silence its successor too.
+void sequence::play_event(const event& due)
+{
+    if (!due.is_restrike()) {
+        put_event_on_bus(due);
+    } else if (due.is_note_on()) {
+        for (const event& e : m_list_events.between(due.get_timestamp(), due.get_timestamp())) {
+            if (e.is_restrike() && e.is_note_off() && e.get_note() == due.get_note())
+                end_note(e);
+        }
+        put_event_on_bus(due);
     }
 }
 

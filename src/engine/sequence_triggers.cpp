@@ -18,13 +18,6 @@ constexpr bool worth_keeping(long cut, long end)
     return end - cut > 1;
 }
 
-/// The first trigger that ends at or after `tick`.
-auto first_reaching(auto& triggers, long tick)
-{
-    return std::partition_point(triggers.begin(), triggers.end(),
-                                [&](const trigger& t) { return t.m_tick_end < tick; });
-}
-
 /// How far a drag towards `tick` moves a part of a trigger that must stay within `room`.
 long drag_distance(const trigger& dragged, sequence::trigger_part which, long tick, tick_span room)
 {

@@ -103,7 +103,12 @@ public:
     event* get_linked() { return this + m_linked; }
     const event* get_linked() const { return this + m_linked; }
     bool is_linked() const { return m_linked_flag; }
-    void clear_link() { m_linked_flag = false; }
+    void clear_link() { m_linked_flag = m_restrike = false; }
+
+    /// Set on a note-on, and on the note-offs at its tick that end earlier notes of its pitch. They
+    /// lie after it in a list, but must be heard before it.
+    void set_restrike(bool restrike) { m_restrike = restrike; }
+    bool is_restrike() const { return m_restrike; }
 
     void select() { m_selected = true; }
     void unselect() { m_selected = false; }
@@ -173,6 +178,7 @@ private:
     unsigned char m_data1 = 0;
     unsigned char m_data2 = 0;
     bool m_linked_flag : 1 = false;
+    bool m_restrike : 1 = false;
     bool m_selected : 1 = false;
     bool m_marked : 1 = false;
     bool m_painted : 1 = false;
