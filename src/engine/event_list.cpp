@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -29,6 +30,38 @@ private:
     std::vector<event*> m_notes;
     std::size_t m_first = 0;
 };
+
+/// Pairs the notes that take part: overlapping notes of one pitch end in the order they began.
+void pair_notes(std::vector<event>& events, const auto& takes_part)
+{
+    std::array<waiting_notes, c_midi_values> waiting;
+    for (event& e : events) {
+        if (!e.is_note() || !takes_part(e))
+            continue;
+        if (e.is_note_on()) {
+            waiting[e.get_note()].push(e);
+        } else if (event* note_on = waiting[e.get_note()].pop()) {
+            note_on->link(&e);
+            e.link(note_on);
+        }
+    }
+}
+
+int notes_begun_by(const event& note)
+{
+    return note.is_note_on() ? 1 : -1;
+}
+
+/// Per pitch, how many more note-ons than note-offs are selected.
+std::array<int, c_midi_values> surplus_of_selected_note_ons(const std::vector<event>& events)
+{
+    std::array<int, c_midi_values> surplus{};
+    for (const event& e : events) {
+        if (e.is_selected() && e.is_note())
+            surplus[e.get_note()] += notes_begun_by(e);
+    }
+    return surplus;
+}
 
 /// Flags the events where a pitch is struck again on the very tick that it ends. This counts notes
 /// rather than follow links, which know nothing of a note that reaches around the pattern's end.
@@ -63,7 +96,7 @@ void find_restrikes(std::vector<event>& events)
             pitch.strike->set_restrike(true);
             e.set_restrike(true);
         }
-        pitch.open = std::max(pitch.open + (e.is_note_on() ? 1 : -1), 0);
+        pitch.open = std::max(pitch.open + notes_begun_by(e), 0);
     }
 }
 
@@ -161,16 +194,32 @@ void event_list::link_all()
 
 void event_list::link_new()
 {
-    std::array<waiting_notes, c_midi_values> waiting;
+    pair_notes(m_events, [](const event& e) { return !e.is_linked(); });
+    find_restrikes(m_events);
+}
+
+void event_list::link_selection_apart()
+{
+    const auto surplus = surplus_of_selected_note_ons(m_events);
+    const auto apart = [&](const event& e) {
+        return e.is_selected() && surplus[e.get_note()] == 0;
+    };
+    for (event& e : m_events)
+        e.clear_link();
+    pair_notes(m_events, apart);
+    pair_notes(m_events, std::not_fn(apart));
+}
+
+void event_list::complete_selected_notes()
+{
+    auto surplus = surplus_of_selected_note_ons(m_events);
     for (event& e : m_events) {
-        if (e.is_linked() || !e.is_note())
+        if (!e.is_selected() || !e.is_linked() || e.get_linked()->is_selected())
             continue;
-        if (e.is_note_on()) {
-            waiting[e.get_note()].push(e);
-        } else if (event* note_on = waiting[e.get_note()].pop()) {
-            note_on->link(&e);
-            e.link(note_on);
+        int& excess = surplus[e.get_note()];
+        if (excess * notes_begun_by(e) > 0) {
+            excess -= notes_begun_by(e);
+            e.get_linked()->select();
         }
     }
-    find_restrikes(m_events);
 }

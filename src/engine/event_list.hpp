@@ -41,6 +41,12 @@ public:
     void link_all();
     /// Pairs the notes that have no partner yet in the same way.
     void link_new();
+    /// For the length of one edit, pairs the selected events of a pitch among themselves if they
+    /// are as many note-ons as note-offs. A note dropped inside a longer one has crossed links with
+    /// it.
+    void link_selection_apart();
+    /// Selects partners until, as far as they go, each pitch has as many note-ons as note-offs.
+    void complete_selected_notes();
 
 private:
     std::vector<event> m_events;

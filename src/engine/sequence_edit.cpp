@@ -170,10 +170,14 @@ void sequence::move_selected_notes(long delta_tick, int delta_note)
         return e.get_note() + (e.is_note() ? delta_note : 0);
     };
 
+    if (delta_note != 0)
+        m_list_events.complete_selected_notes();
+    m_list_events.link_selection_apart();
+
     // What falls off an edge takes its partner along; half a note would hang or be litter.
     for (event& e : m_list_events) {
-        const bool falls_off =
-            e.get_timestamp() + delta_tick < 0 || !within(moved_note(e), 0, c_max_midi_value);
+        const bool falls_off = !within(e.get_timestamp() + delta_tick, 0, m_length - 1) ||
+                               !within(moved_note(e), 0, c_max_midi_value);
         if (e.is_selected() && falls_off)
             mark_with_partner(e);
     }
@@ -193,6 +197,7 @@ void sequence::move_selected_notes(long delta_tick, int delta_note)
 void sequence::grow_selected(long delta)
 {
     const std::lock_guard guard{m_mutex};
+    m_list_events.link_selection_apart();
     std::vector<event> copies = room_for_selected(m_list_events);
     for (event& e : m_list_events) {
         if (!e.is_selected() || !e.is_note_on() || !e.is_linked())
@@ -235,6 +240,7 @@ void sequence::quanize_events(unsigned char status, unsigned char cc, long snap,
                               bool linked)
 {
     const std::lock_guard guard{m_mutex};
+    m_list_events.link_selection_apart();
     std::vector<event> copies = room_for_selected(m_list_events);
     const auto shift = [&](event& e, long distance) {
         e.select();
@@ -255,6 +261,7 @@ void sequence::quanize_events(unsigned char status, unsigned char cc, long snap,
 void sequence::transpose_notes(int steps, c_music_scales scale)
 {
     const std::lock_guard guard{m_mutex};
+    m_list_events.complete_selected_notes();
     std::vector<event> copies = room_for_selected(m_list_events);
     for (event& e : m_list_events) {
         if (!e.is_selected() || !e.is_note())

@@ -143,20 +143,12 @@ int sequence::get_lowest_note_event() const
 std::optional<tick_span> sequence::intersectNotes(long position, int note) const
 {
     const std::lock_guard guard{m_mutex};
-    // A run of note-ons ends at the next other event with this first data byte. If the run's
-    // first note-on does not span the position, the later ones do not either.
-    const event* note_on = nullptr;
     for (const event& e : m_list_events) {
-        if (e.get_note() != note)
+        if (!e.is_note_on() || !e.is_linked() || e.get_note() != note)
             continue;
-        if (e.is_note_on()) {
-            note_on = note_on != nullptr ? note_on : &e;
-            continue;
-        }
-        if (note_on != nullptr && e.is_note_off() &&
-            within(position, note_on->get_timestamp(), e.get_timestamp()))
-            return tick_span{note_on->get_timestamp(), e.get_timestamp()};
-        note_on = nullptr;
+        const tick_span span{e.get_timestamp(), e.get_linked()->get_timestamp()};
+        if (within(position, span.start, span.end))
+            return span;
     }
     return std::nullopt;
 }

@@ -109,6 +109,32 @@ TEST_F(Editing, MovingShiftsOnlyNotesInPitchAndDropsWholeNotesAtTheEdges)
     });
 }
 
+TEST_F(Editing, AChangeOfPitchTakesTheUnselectedHalfAlong)
+{
+    check({
+        {"*60@10- 60@-20 60@30-40", transpose(12, c_scale_off), "*72@10-20 60@30-40"},
+        {"60@10- *60@-20 *60@30-40", transpose(12, c_scale_off), "*72@10-20 *72@30-40"},
+        {"*60@10- 60@-20", move(100, 2), "*62@110-120"},
+        {"*60@10- 60@-20", move(5, 0), "*60@15-20"},
+    });
+}
+
+TEST_F(Editing, ANoteInsideALongerOneOfItsPitchIsEditedAlone)
+{
+    const char* const crossed = "60@0-200 *60@50-100";
+    check({
+        {crossed, move(0, 2), "60@0-200 *62@50-100"},
+        {crossed, move(300, 0), "60@0-200 *60@350-400"},
+        {crossed, move(-60, 0), "60@0-200"},
+        {crossed, move(-120, 0), "60@0-200"},
+        {crossed, move(0, 70), "60@0-200"},
+        {"*60@0-100 60@720-750", move(700, 0), "60@720-750"},
+        {crossed, transpose(2, c_scale_off), "60@0-200 *62@50-100"},
+        {crossed, grow(10), "60@0-110 *60@50-200"},
+        {crossed, quantize_notes(1), "60@0-98 *60@48-200"},
+    });
+}
+
 TEST_F(Editing, GrowingMovesEachNoteOffAndNothingElse)
 {
     check({

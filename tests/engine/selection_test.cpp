@@ -78,7 +78,7 @@ TEST_F(Selection, BoundsCoverTheSelectionOrTheNotes)
 
 TEST_F(Selection, TheNoteUnderATickIsFoundByPitch)
 {
-    sequence& p = pattern(0, "60@10-20 61@15-50 60@30-40 62@0-90 A0:62:1@5 63@0-");
+    sequence& p = pattern(0, "60@10-20 61@15-50 60@30-40 62@0-90 A0:62:1@5 63@0- 60@40-70");
     const auto note_at = [&](long tick, int note) {
         const auto span = p.intersectNotes(tick, note);
         return span ? formatted("%ld-%ld", span->start, span->end) : "";
@@ -86,7 +86,8 @@ TEST_F(Selection, TheNoteUnderATickIsFoundByPitch)
     EXPECT_EQ(note_at(10, 60), "10-20");
     EXPECT_EQ(note_at(40, 60), "30-40");
     EXPECT_EQ(note_at(25, 60), "");
-    EXPECT_EQ(note_at(25, 62), "");  // The aftertouch hides its end.
+    EXPECT_EQ(note_at(41, 60), "40-70");
+    EXPECT_EQ(note_at(25, 62), "0-90");
     EXPECT_EQ(note_at(25, 63), "");
 }
 

@@ -205,6 +205,13 @@ TEST_F(Gestures, MovingAndResizingNotes)
         {"shrink to a tick", "60@96-192", in_roll({{176, 60}, {10, 60}}), "*60@96-97", 1},
         {"just before the handle", "60@96-192", in_roll({{174, 60}, {222, 60}}), "*60@144-240", 1},
         {"stretch", two, shift(in_roll({{280, 64}, {472, 64}})), "*60@96-288 *64@288-480", 1},
+        {"the second of two", "60@0-96 60@96-192", in_roll({{110, 60}, {110, 62}}),
+         "60@0-96 *62@96-192", 1},
+        {"under the pedal", "64@96-192 B0:64:127@100", in_roll({{180, 64}, {190, 64}}),
+         "*64@96-202 B0:64:127@100", 1},
+        {"with a note selected in the strip", "60@96-142 64@192-238",
+         steps(in_strip({98}), control(in_roll({{200, 64}})), in_roll({{200, 64}, {200, 66}})),
+         "*62@96-142 *66@192-238", 1},
         {"a lone note has no grip", "60@96-", in_roll({{98, 60}, {200, 62}}), "*60@96-", 0},
     });
 }
