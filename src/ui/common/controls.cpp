@@ -48,8 +48,8 @@ Gtk::ToggleButton& icon_toggle(xpm_data picture, const char* tooltip, bool activ
                                const std::function<void(bool)>& changed)
 {
     auto& toggle = pictured_button<Gtk::ToggleButton>(picture, tooltip);
-    toggle.signal_toggled().connect([&toggle, changed] { changed(toggle.get_active()); });
     toggle.set_active(active);
+    toggle.signal_toggled().connect([&toggle, changed] { changed(toggle.get_active()); });
     return toggle;
 }
 

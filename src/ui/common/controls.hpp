@@ -25,7 +25,7 @@ using xpm_data = const char* const*;
 Gtk::Image& icon(xpm_data picture);
 Gtk::Button& icon_button(xpm_data picture, const char* tooltip,
                          const std::function<void()>& action);
-/// Starts in the state given; one that starts switched on tells `changed` so.
+/// Starts in the state given, which is no change.
 Gtk::ToggleButton& icon_toggle(xpm_data picture, const char* tooltip, bool active,
                                const std::function<void(bool)>& changed);
 /// A spin button that only its arrows change.

@@ -16,6 +16,9 @@ constexpr int c_window_height = 500;
 constexpr int c_spacing = 2;
 constexpr int c_data_type_width = 40;
 constexpr int c_max_name_length = 26;
+constexpr int c_max_bus_name_length = 60;
+/// In characters. With the bus display's width, this decides how the two share their row.
+constexpr int c_name_width = 15;
 constexpr int c_background_name_length = 13;
 constexpr unsigned c_timer_ms = 20;
 
@@ -75,9 +78,9 @@ seqedit::seqedit(sequence& pattern, perform& engine, std::function<void(seqedit&
 Gtk::Widget& seqedit::pattern_row()
 {
     m_entry_name.set_max_length(c_max_name_length);
-    m_entry_name.set_width_chars(c_max_name_length);
+    m_entry_name.set_width_chars(c_name_width);
     m_entry_name.show_name(m_seq.get_name());
-    m_entry_bus.set_max_length(m_entry_bus.get_width_chars());
+    m_entry_bus.set_max_length(c_max_bus_name_length);
     return row(c_spacing,
                {
                    stretched(m_entry_name),
@@ -170,16 +173,20 @@ void seqedit::apply_settings()
     set_scale(m_initial_scale);
     set_key(m_initial_key);
     set_data_type({});
-    set_midi_channel(m_seq.get_midi_channel());
-    set_midi_bus(m_seq.get_midi_bus());
+    show_routing();
+    if (m_seq.get_recording() || m_seq.get_thru())
+        m_perform.set_sequence_input(&m_seq);
 
     // Where a beat is no whole number of ticks, the beats of a bar add up to less than the bar.
     // Merely opening the pattern must not cut its end off.
-    const long length = length_of(bars());
+    long length = length_of(bars());
+    if (length < m_seq.get_length())
+        length = bars() * ticks_per_bar(m_seq.get_bpm(), m_seq.get_bw());
     m_entry_length.show_text(std::to_string(bars()));
-    apply_length(length >= m_seq.get_length()
-                     ? length
-                     : bars() * ticks_per_bar(m_seq.get_bpm(), m_seq.get_bw()));
+    // Setting even the same length would cut the sounding notes.
+    if (length != m_seq.get_length())
+        m_seq.set_length(length, true);
+    show_length();
 }
 
 void seqedit::set_zoom(int zoom)
@@ -236,14 +243,21 @@ std::string seqedit::slot_label(int slot) const
 
 void seqedit::set_midi_channel(int channel)
 {
-    m_entry_channel.show_text(std::to_string(channel + 1));
     m_seq.set_midi_channel(channel);
+    show_routing();
 }
 
 void seqedit::set_midi_bus(int bus)
 {
     m_seq.set_midi_bus(bus);
-    m_entry_bus.show_text(m_perform.get_master_midi_bus()->get_midi_out_bus_name(bus));
+    show_routing();
+}
+
+void seqedit::show_routing()
+{
+    const mastermidibus& buses = *m_perform.get_master_midi_bus();
+    m_entry_bus.show_text(buses.get_midi_out_bus_name(m_seq.get_midi_bus()));
+    m_entry_channel.show_text(std::to_string(m_seq.get_midi_channel() + 1));
 }
 
 /// The bars that the pattern has begun.
@@ -261,6 +275,11 @@ long seqedit::length_of(long bars) const
 void seqedit::apply_length(long length)
 {
     m_seq.set_length(length, true);
+    show_length();
+}
+
+void seqedit::show_length()
+{
     m_signature.show_signature(m_seq.get_bpm(), m_seq.get_bw());
     for (time_canvas* view : time_canvases())
         view->reset();

@@ -73,6 +73,8 @@ private:
     long bars() const;
     long length_of(long bars) const;
     void apply_length(long length);
+    void show_length();
+    void show_routing();
     void change_signature(long beats, long width);
     std::string controller_label(int controller) const;
     std::string slot_label(int slot) const;
@@ -130,7 +132,7 @@ private:
     name_entry m_entry_name;
     signature_controls m_signature;
     readout m_entry_length{2};
-    readout m_entry_bus{60};
+    readout m_entry_bus{23};
     readout m_entry_channel{2};
     readout m_entry_snap{5};
     readout m_entry_note_length{5};

@@ -211,6 +211,30 @@ TEST_F(Editor, OpensOnAnySignatureWithoutLosingAnything)
     }
 }
 
+TEST_F(Editor, OpeningIsNotHeard)
+{
+    fresh_pattern("60@0-700").set_playing(true);
+    engine->play(10);
+    seq().toggle_queued();
+    open();
+    EXPECT_EQ(heard(), "+60");
+    EXPECT_TRUE(seq().get_queued());
+}
+
+TEST_F(Editor, OrdinaryNamesOfPatternAndBusCanBeReadInFull)
+{
+    open("");
+    for (const auto& [index, text] :
+         {std::pair{0, "Long bass intro"}, {4, "[0] Midi Through Port-0"}}) {
+        auto& field = find<Gtk::Entry>(*editor, index);
+        field.set_text(text);
+        field.set_position(-1);
+        settle();
+        EXPECT_EQ(field.property_scroll_offset(), 0) << text;
+    }
+    EXPECT_EQ(find<Gtk::Entry>(*editor, 4).get_max_length(), 60);
+}
+
 TEST_F(Editor, AnyNameIsShownAndStaysWholeUntilItIsEdited)
 {
     const std::string name = "Caf\xE9 <b>_%s%n and a good deal more";
