@@ -33,6 +33,16 @@ byte_list song_bytes(const std::string& name)
     return first_bytes(std::ssize(id)) == id ? first_bytes(size) : byte_list{};
 }
 
+/// A file too large for memory is one that cannot be read.
+stored_song read_song_file(const std::string& name)
+{
+    try {
+        return read_song(song_bytes(name));
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
 /// Whether perform::add_sequence() would find each pattern a slot if all were empty.
 bool fits_empty_table(const stored_song& song)
 {
@@ -122,14 +132,14 @@ void add_trailer(byte_list& file, const perform& p)
 
 bool midifile::parse(perform* p, int screen_set_offset) const
 {
-    stored_song song = read_song(song_bytes(m_name));
+    stored_song song = read_song_file(m_name);
     const bool all_placed = hand_over(song, *p, long{screen_set_offset} * c_slots_per_set);
     return song.complete && all_placed;
 }
 
 bool midifile::replace_song(perform* p) const
 {
-    stored_song song = read_song(song_bytes(m_name));
+    stored_song song = read_song_file(m_name);
     if (!song.complete || !fits_empty_table(song))
         return false;
     p->clear_all();

@@ -5,9 +5,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <linux/limits.h>
 #include <sys/stat.h>
-#include <tuple>
+#include <sys/xattr.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -16,6 +18,7 @@ namespace fs = std::filesystem;
 /// Before the umask is applied.
 constexpr mode_t c_new_file_mode = 0666;
 constexpr mode_t c_permission_bits = 07777;
+constexpr const char* c_access_list = "system.posix_acl_access";
 
 /// Where a chain of symbolic links ends, even if nothing is there yet. The chain has no loop.
 fs::path follow_links(fs::path path)
@@ -62,12 +65,27 @@ int create_draft(const fs::path& target, mode_t mode, fs::path& draft)
     }
 }
 
-/// As far as we may: a memory stick that knows no owners must still take the song.
-void copy_ownership(int file, const struct stat& old)
+/// Also takes away a list that the draft has inherited from its directory.
+bool copy_access_list(int file, const fs::path& original)
 {
-    if (fchown(file, old.st_uid, old.st_gid) != 0)
-        std::ignore = fchown(file, geteuid(), old.st_gid);
-    fchmod(file, old.st_mode & c_permission_bits);
+    const auto there_is_none = [] { return errno == ENODATA || errno == ENOTSUP; };
+    std::vector<char> list(XATTR_SIZE_MAX);
+    const ssize_t size = getxattr(original.c_str(), c_access_list, list.data(), list.size());
+    if (size >= 0)
+        return fsetxattr(file, c_access_list, list.data(), size, 0) == 0;
+    return there_is_none() && (fremovexattr(file, c_access_list) == 0 || there_is_none());
+}
+
+/// As far as we may: a memory stick that knows no owners must still take the song. What cannot be
+/// kept narrows access.
+void copy_rights(int file, const fs::path& original, const struct stat& old)
+{
+    mode_t mode = old.st_mode & c_permission_bits;
+    if (fchown(file, old.st_uid, old.st_gid) != 0 && fchown(file, geteuid(), old.st_gid) != 0)
+        mode &= ~S_IRWXG | (mode & S_IRWXO) << 3;  // Another group gets no more than anyone.
+    if (!copy_access_list(file, original))
+        mode &= S_IRWXU;
+    fchmod(file, mode);
 }
 
 /// Makes a new name in the directory last, where the file system can.
@@ -89,7 +107,7 @@ bool write_and_rename(const fs::path& target, std::span<const std::byte> content
     if (file < 0)
         return false;
     if (old != nullptr)
-        copy_ownership(file, *old);
+        copy_rights(file, target, *old);
 
     const bool written = write_all(file, content) && fsync(file) == 0;
     if (close(file) != 0 || !written || rename(draft.c_str(), target.c_str()) != 0) {

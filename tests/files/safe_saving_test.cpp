@@ -1,17 +1,21 @@
 #include "files/files_test.hpp"
 #include "files/midifile.hpp"
 #include "files/optionsfile.hpp"
+#include "files/song_bytes.hpp"
 
 #include <csignal>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 using testing::StartsWith;
 
 namespace {
+
+constexpr uid_t c_nobody = 65534;
 
 /// Runs for the song and for the settings.
 struct SafeSaving : files_test, testing::WithParamInterface<std::string> {
@@ -39,9 +43,8 @@ struct SafeSaving : files_test, testing::WithParamInterface<std::string> {
 
     bool save_without_privileges(const std::string& name)
     {
-        constexpr uid_t nobody = 65534;
         const uid_t user = geteuid();
-        EXPECT_EQ(seteuid(user == 0 ? nobody : user), 0);
+        EXPECT_EQ(seteuid(user == 0 ? c_nobody : user), 0);
         const bool saved = save(name);
         EXPECT_EQ(seteuid(user), 0);
         return saved;
@@ -91,6 +94,40 @@ TEST_P(SafeSaving, OldFileKeepsItsPermissionsAndNewFileFollowsTheUmask)
     EXPECT_EQ(fs::status("old").permissions(), fs::perms{0664});
     EXPECT_EQ(fs::status("new").permissions(), fs::perms{0640});
     EXPECT_EQ(read_file("old"), read_file("new"));
+}
+
+TEST_P(SafeSaving, OldFileKeepsItsAccessListAndInheritsNone)
+{
+    constexpr const char* own_list = "system.posix_acl_access";
+    // The owner and user 7 may read and write, the group and all others nothing.
+    const std::string shared = bytes("02000000  01000600FFFFFFFF 0200060007000000 04000000FFFFFFFF"
+                                     "10000600FFFFFFFF 20000000FFFFFFFF");
+    const auto list_of = [&](const char* name) {
+        std::string list(100, '\0');
+        list.resize(std::max(getxattr(name, own_list, list.data(), list.size()), 0L));
+        return list;
+    };
+    write_file("shared", "old");
+    write_file("plain", "old");
+    if (setxattr("shared", own_list, shared.data(), shared.size(), 0) != 0 && errno == ENOTSUP)
+        GTEST_SKIP() << "the file system has no access control lists";
+    EXPECT_TRUE(save("shared"));
+    EXPECT_EQ(list_of("shared"), shared);
+
+    ASSERT_EQ(setxattr(".", "system.posix_acl_default", shared.data(), shared.size(), 0), 0);
+    EXPECT_TRUE(save("plain"));
+    EXPECT_EQ(list_of("plain"), "");
+}
+
+TEST_P(SafeSaving, AGroupThatCannotBeKeptHandsNoRightsToAnother)
+{
+    write_file("old", "old");
+    if (chown("old", c_nobody, 4321) != 0)
+        GTEST_SKIP() << "only root can make such a file";
+    chmod(".", 0777);
+    chmod("old", 0664);
+    EXPECT_TRUE(save_without_privileges("old"));
+    EXPECT_EQ(fs::status("old").permissions(), fs::perms{0644});
 }
 
 TEST_P(SafeSaving, SymbolicLinksAreWrittenThrough)

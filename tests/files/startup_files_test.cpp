@@ -1,8 +1,10 @@
 #include "files/files_test.hpp"
+#include "files/midifile.hpp"
 #include "files/song_bytes.hpp"
 #include "files/startup_files.hpp"
 
 #include <cstdlib>
+#include <sys/resource.h>
 
 using testing::HasSubstr;
 
@@ -63,5 +65,22 @@ TEST_F(StartupFiles, UnreadableSongIsReportedAndOutOfReachOfSave)
     EXPECT_EQ(global_filename, "untitled.zdo");
     EXPECT_TRUE(engine->is_active(40));
 }
+
+// AddressSanitizer ends the program where an allocation fails.
+#ifndef __SANITIZE_ADDRESS__
+TEST_F(StartupFiles, SongTooLargeForMemoryIsUnreadable)
+{
+    constexpr rlim_t memory = 1L << 30;
+    write_file("huge.zdo", "MThd");
+    std::filesystem::resize_file("huge.zdo", 2 * memory);
+    rlimit usual{};
+    getrlimit(RLIMIT_AS, &usual);
+    const rlimit small{memory, usual.rlim_max};
+    setrlimit(RLIMIT_AS, &small);
+    EXPECT_EQ(load("huge.zdo"), "Error Reading [huge.zdo]\n");
+    EXPECT_FALSE(midifile{"huge.zdo"}.replace_song(engine.get()));
+    setrlimit(RLIMIT_AS, &usual);
+}
+#endif
 
 }  // namespace

@@ -40,16 +40,6 @@ std::optional<std::string> choose_file(Gtk::Window& parent, const char* title,
     return dialog.get_filename();
 }
 
-/// Whether `read` succeeds. A file too large for memory is one that cannot be read.
-bool reads(const std::function<bool()>& read)
-{
-    try {
-        return read();
-    } catch (...) {
-        return false;
-    }
-}
-
 }  // namespace
 
 void mainwnd::file_new_dialog()
@@ -66,7 +56,7 @@ void mainwnd::file_open_dialog()
     const std::optional<std::string> name = choose_file(*this, "Open...");
     if (!name)
         return;
-    if (!reads([&] { return midifile{*name}.replace_song(&m_perform); })) {
+    if (!midifile{*name}.replace_song(&m_perform)) {
         report_error(c_read_error);
         return;
     }
@@ -82,8 +72,7 @@ void mainwnd::file_import_dialog()
     const std::optional<std::string> name = choose_file(*this, "Import...", &offset_control);
     if (!name)
         return;
-    const bool complete = reads(
-        [&] { return midifile{*name}.parse(&m_perform, static_cast<int>(position_of(offset))); });
+    const bool complete = midifile{*name}.parse(&m_perform, static_cast<int>(position_of(offset)));
     show_new_song();
     if (complete)
         adopt_filename(*name);
