@@ -21,6 +21,7 @@ sequence& sequence::operator=(const sequence& other)
         const std::lock_guard guard{m_mutex};
         m_list_events = std::move(events);
         m_list_triggers = std::move(triggers);
+        unselect_triggers();
         m_master_bus = buses;
         m_midi_bus = other.get_midi_bus();
         m_midi_channel = other.get_midi_channel();

@@ -66,7 +66,8 @@ public:
 
     sequence() = default;
     /// A copy takes the music (events, triggers, name, length, time signature, bus and channel)
-    /// and is switched off at tick 0. It takes no mute, undo steps, recording or editor state.
+    /// and is switched off at tick 0. It takes no mute, undo steps, selected trigger, recording or
+    /// editor state.
     sequence(const sequence& other);
     sequence& operator=(const sequence& other);
     ~sequence() = default;

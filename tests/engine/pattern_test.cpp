@@ -90,7 +90,7 @@ TEST_F(Pattern, ABusWithoutADeviceIsRememberedAndSilent)
 TEST_F(Pattern, AssignmentTakesTheMusicButNotThePlayState)
 {
     sequence& source = pattern(0, "60@0-96", 384);
-    add_triggers_to(source, "0-383+5");
+    add_triggers_to(source, "*0-383+5");
     source.set_name("Bass");
     source.set_bpm(3);
     source.set_bw(8);

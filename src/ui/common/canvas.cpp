@@ -87,6 +87,7 @@ void canvas::on_style_changed(const Glib::RefPtr<Gtk::Style>& previous)
 
 bool canvas::on_expose_event(GdkEventExpose* event)
 {
+    rect area{event->area.x, event->area.y, event->area.width, event->area.height};
     if (!is_up_to_date() || m_on_exposure == exposure::repaints) {
         if (!m_pixmap)
             m_pixmap = Gdk::Pixmap::create(get_window(), get_width(), get_height());
@@ -94,9 +95,8 @@ bool canvas::on_expose_event(GdkEventExpose* event)
         m_stale = false;
         painter picture{m_pixmap, m_gc, m_colors};
         paint(picture);
+        area = whole();  // The new picture may differ anywhere.
     }
-    const GdkRectangle& area = event->area;
-    draw_marks({area.x, area.y, area.width, area.height},
-               [this](painter& window) { paint_marks(window); });
+    draw_marks(area, [this](painter& window) { paint_marks(window); });
     return true;
 }

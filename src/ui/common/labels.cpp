@@ -9,6 +9,9 @@ namespace {
 /// Channel menus name only the instruments in the first half of the table.
 constexpr int c_named_instruments = 32;
 
+constexpr gunichar c_last_glyph = 255;
+constexpr gunichar c_placeholder_glyph = 127;
+
 }  // namespace
 
 Glib::ustring display_text(const std::string& bytes)
@@ -22,6 +25,14 @@ Glib::ustring display_text(const std::string& bytes)
         rest = invalid + 1;
     }
     return text + rest;
+}
+
+std::string font_text(const std::string& bytes, std::size_t cells)
+{
+    std::string glyphs;
+    for (const gunichar character : display_text(bytes).substr(0, cells))
+        glyphs += static_cast<char>(character <= c_last_glyph ? character : c_placeholder_glyph);
+    return glyphs;
 }
 
 std::string channel_label(int bus, int channel)

@@ -1,7 +1,6 @@
 #include "ui/main_window/mainwid.hpp"
 
 #include "base/globals.hpp"
-#include "base/text.hpp"
 #include "ui/common/input.hpp"
 #include "ui/common/labels.hpp"
 #include "ui/common/pattern_reader.hpp"
@@ -21,6 +20,7 @@ constexpr rect c_between_brackets{4, 0, c_slot_width - 8, c_slot_height};
 constexpr rect c_miniature_box{3, 16, 81, 27};
 constexpr rect c_note_area{5, 18, 78, 24};
 constexpr point c_name{6, 4};
+constexpr std::size_t c_name_cells = 13;
 constexpr point c_summary{6, 46};
 
 /// A part of a slot's picture, in the grid's coordinates. The slots run down the columns.
@@ -119,8 +119,8 @@ void mainwid::draw_sequence_on_pixmap(painter& picture, int slot)
     const bool playing = pattern->get_playing();
     const auto text_ink = playing ? font::Color::white_on_black : font::Color::black_on_white;
     picture.fill(playing ? color::black : color::white, in_slot(slot, c_field));
-    picture.text({frame.x + c_name.x, frame.y + c_name.y}, formatted("%.13s", pattern->get_name()),
-                 text_ink);
+    picture.text({frame.x + c_name.x, frame.y + c_name.y},
+                 font_text(pattern->get_name(), c_name_cells), text_ink);
     picture.text({frame.x + c_summary.x, frame.y + c_summary.y}, pattern_summary(*pattern),
                  text_ink);
 

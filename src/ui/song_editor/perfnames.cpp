@@ -11,6 +11,7 @@ constexpr rect c_name_field{15, 1, 129, c_song_row_height - 1};
 constexpr rect c_mute_box{134, 0, 10, c_song_row_height};
 constexpr long c_set_number_x = 2;
 constexpr long c_text_x = 17;
+constexpr int c_name_cells = 14;
 constexpr long c_mute_letter_x = 137;
 constexpr long c_first_line = 2;
 constexpr long c_second_line = 12;
@@ -66,8 +67,9 @@ void perfnames::draw_sequence(painter& picture, int slot)
     if (pattern == nullptr)
         return;
 
-    picture.text({c_text_x, y + c_first_line},
-                 formatted("%-14.14s   %2d", pattern->get_name(), pattern->get_midi_channel() + 1));
+    const std::string name = font_text(pattern->get_name(), c_name_cells);
+    picture.text({c_text_x, y + c_first_line}, formatted("%-*s   %2d", c_name_cells, name.c_str(),
+                                                         pattern->get_midi_channel() + 1));
     picture.text({c_text_x, y + c_second_line}, pattern_summary(*pattern));
 
     const bool muted = pattern->get_song_mute();

@@ -129,6 +129,10 @@ TEST_F(Grid, ASlotShowsItsNameCutToFitAndItsRouting)
     EXPECT_TRUE(shows_text(grid, {6, 46}, "200-10 7/8"));
     click(grid, in_slot(0));
     EXPECT_TRUE(shows_text(grid, {6, 4}, "Fl\xFCgel", font::Color::white_on_black));
+
+    shown.set_name("Flöte → für Jörg");
+    await_timers();
+    EXPECT_TRUE(shows_text(grid, {6, 4}, "Fl\xF6te \x7F f\xFCr J", font::Color::white_on_black));
 }
 
 TEST_F(Grid, TheMiniatureScalesTheNotesToItsBox)

@@ -227,6 +227,16 @@ TEST_F(SongEditor, EditKeysActOnTheRowLastClicked)
     }
 }
 
+TEST_F(SongEditor, ACopiedPatternBringsNoSelectionAlong)
+{
+    arrange("0-767 1536-2303 3072-3839");
+    click(roll, at(300));
+    sequence& copy = *engine->new_sequence(1, first);
+    click(roll, at(3300, c_middle, 1));
+    tap("Delete");
+    EXPECT_EQ(triggers_of(copy), "0-767 1536-2303");
+}
+
 TEST_F(SongEditor, ThePointerTellsWhatAPressWouldDo)
 {
     arrange("768-1535");
