@@ -75,9 +75,10 @@ public:
     void sequence_playing_toggle(int slot);
     void mute_all_tracks();
 
-    void set_sequence_control_status(int bits);
-    void unset_sequence_control_status(int bits);
-    int get_sequence_control_status() const { return m_control_status; }
+    // For the keys. Neither they nor MIDI control can let go of what the other holds.
+    void set_sequence_control_status(int bits) { hold(m_control_status, bits, true); }
+    void unset_sequence_control_status(int bits) { hold(m_control_status, bits, false); }
+    int get_sequence_control_status() const { return m_control_status | m_midi_control_status; }
     void save_playing_state();
     void restore_playing_state();
 
@@ -196,6 +197,8 @@ private:
     void retire(sequence& pattern);
     bool is_dirty(int slot, bool (sequence::*ask)(), slot_flags& emptied);
 
+    void hold(std::atomic<int>& status, int bits, bool held);
+
     long wait_for_start();
     void play_run(long run);
     void begin_run(long now_ms);
@@ -227,6 +230,7 @@ private:
     std::array<std::string, c_screen_sets> m_screen_set_notepad;
 
     std::atomic<int> m_control_status = 0;
+    std::atomic<int> m_midi_control_status = 0;
     std::atomic<int> m_screen_set = 0;
     std::atomic<int> m_offset = 0;
 

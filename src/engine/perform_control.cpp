@@ -31,32 +31,39 @@ void perform::sequence_playing_toggle(int slot)
     sequence* pattern = get_sequence(slot);
     if (pattern == nullptr)
         return;
-    if ((m_control_status & c_status_queue) != 0) {
+    const int status = get_sequence_control_status();
+    if ((status & c_status_queue) != 0) {
         pattern->toggle_queued();
         return;
     }
-    if ((m_control_status.fetch_and(~c_status_replace) & c_status_replace) != 0)
+    if ((status & c_status_replace) != 0) {
+        m_control_status.fetch_and(~c_status_replace);
+        m_midi_control_status.fetch_and(~c_status_replace);
         off_sequences();
+    }
     pattern->toggle_playing();
 }
 
 void perform::mute_all_tracks()
 {
-    for_each_sequence([](sequence& pattern) { pattern.set_song_mute(true); });
+    for_each_sequence([](sequence& pattern) {
+        pattern.set_song_mute(true);
+        pattern.set_dirty_mp();
+    });
 }
 
-void perform::set_sequence_control_status(int bits)
+void perform::hold(std::atomic<int>& status, int bits, bool held)
 {
-    if ((bits & c_status_snapshot) != 0)
-        save_playing_state();
-    m_control_status.fetch_or(bits);
-}
-
-void perform::unset_sequence_control_status(int bits)
-{
-    if ((bits & c_status_snapshot) != 0)
-        restore_playing_state();
-    m_control_status.fetch_and(~bits);
+    const bool snapshot = (bits & c_status_snapshot) != 0;
+    if (held) {
+        if (snapshot)
+            save_playing_state();
+        status.fetch_or(bits);
+    } else {
+        if (snapshot)
+            restore_playing_state();
+        status.fetch_and(~bits);
+    }
 }
 
 void perform::save_playing_state()

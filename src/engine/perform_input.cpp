@@ -142,21 +142,14 @@ void perform::apply_midi_control(int index, bool state)
 
 void perform::handle_midi_control(int index, bool state)
 {
-    const auto hold = [&](int bit) {
-        if (state)
-            set_sequence_control_status(bit);
-        else
-            unset_sequence_control_status(bit);
-    };
-
     switch (index) {
     case c_midi_control_bpm_up: set_bpm(get_bpm() + 1); break;
     case c_midi_control_bpm_down: set_bpm(get_bpm() - 1); break;
     case c_midi_control_screenset_up: set_screenset(get_screenset() + 1); break;
     case c_midi_control_screenset_down: set_screenset(get_screenset() - 1); break;
-    case c_midi_control_replace: hold(c_status_replace); break;
-    case c_midi_control_snapshot: hold(c_status_snapshot); break;
-    case c_midi_control_queue: hold(c_status_queue); break;
+    case c_midi_control_replace: hold(m_midi_control_status, c_status_replace, state); break;
+    case c_midi_control_snapshot: hold(m_midi_control_status, c_status_snapshot, state); break;
+    case c_midi_control_queue: hold(m_midi_control_status, c_status_queue, state); break;
     default: break;
     }
 }

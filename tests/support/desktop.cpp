@@ -213,6 +213,17 @@ void desktop::activate(const x_window& window)
     XSync(m_connection->display, False);
 }
 
+void desktop::grab_keyboard(bool held)
+{
+    Display* display = m_connection->display;
+    if (held)
+        XGrabKeyboard(display, DefaultRootWindow(display), False, GrabModeAsync, GrabModeAsync,
+                      CurrentTime);
+    else
+        XUngrabKeyboard(display, CurrentTime);
+    XSync(display, False);
+}
+
 void desktop::request_close(const x_window& window)
 {
     Display* display = m_connection->display;

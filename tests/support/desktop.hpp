@@ -66,6 +66,8 @@ public:
     std::vector<x_window> parts_of(const x_window& window);
     // What a window manager would do.
     void activate(const x_window& window);
+    /// Holds the keyboard while a window is being moved or chosen.
+    void grab_keyboard(bool held);
     void request_close(const x_window& window);
 
 private:

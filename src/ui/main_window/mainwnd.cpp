@@ -75,6 +75,7 @@ Gtk::Widget& mainwnd::transport_row()
 
 void mainwnd::timer_callback()
 {
+    watch_held_keys();
     const long tick = m_perform.m_current_tick;
     m_beat_indicator.idle_progress(tick);
     m_grid.update_markers(tick);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/common/controls.hpp"
+#include "ui/common/keyboard.hpp"
 #include "ui/main_window/maintime.hpp"
 #include "ui/main_window/mainwid.hpp"
 #include "ui/main_window/options.hpp"
@@ -46,14 +47,20 @@ private:
     int control_bits_of(long key) const;
     bool on_key_press_event(GdkEventKey* event) override;
     bool on_key_release_event(GdkEventKey* event) override;
-    bool on_focus_out_event(GdkEventFocus* event) override;
+    void let_go(int bits);
+    void forget_snapshot();
+    void watch_held_keys();
 
     perform& m_perform;
     bool m_quit_confirmed = false;
     /// The adjustments are being set from the engine, and have nothing to tell it in return.
     bool m_following = false;
-    /// A key has taken a snapshot, and the keyboard has been this window's ever since.
-    bool m_key_holds_snapshot = false;
+    /// The control status bits that each key still holds, by its hardware code.
+    std::map<unsigned, int> m_held_keys;
+    /// At the last look at the held keys.
+    bool m_had_keyboard = false;
+    /// Leaving by Alt+Tab takes a snapshot, which coming back the same way must not restore.
+    departure_watch m_departure{*this, [this] { forget_snapshot(); }};
 
     Gtk::Adjustment m_bpm_adjustment;
     Gtk::Adjustment m_set_adjustment{0, 0, c_screen_sets - 1};

@@ -35,9 +35,10 @@ bool mainwnd::on_key_press_event(GdkEventKey* event)
         m_perform.set_bpm(m_perform.get_bpm() - 1);
     if (key == m_perform.m_key_bpm_up)
         m_perform.set_bpm(m_perform.get_bpm() + 1);
-    const int bits = control_bits_of(key);
-    m_perform.set_sequence_control_status(bits);
-    m_key_holds_snapshot |= (bits & c_status_snapshot) != 0;
+    if (const int bits = control_bits_of(key); bits != 0) {
+        m_perform.set_sequence_control_status(bits);
+        m_held_keys[event->hardware_keycode] = bits;
+    }
     if (key == m_perform.m_key_screenset_down)
         m_perform.set_screenset(m_perform.get_screenset() - 1);
     if (key == m_perform.m_key_screenset_up)
@@ -54,17 +55,37 @@ bool mainwnd::on_key_press_event(GdkEventKey* event)
 
 bool mainwnd::on_key_release_event(GdkEventKey* event)
 {
-    int held = control_bits_of(event->keyval) & m_perform.get_sequence_control_status();
-    // The press may have gone elsewhere, as after Alt+Tab; there is then no snapshot to restore.
-    if ((held & c_status_snapshot) != 0 && !std::exchange(m_key_holds_snapshot, false))
-        held &= ~c_status_snapshot;
-    m_perform.unset_sequence_control_status(held);
+    if (const auto held = m_held_keys.extract(event->hardware_keycode))
+        let_go(held.mapped());
     return false;
 }
 
-bool mainwnd::on_focus_out_event(GdkEventFocus* event)
+void mainwnd::let_go(int bits)
 {
-    // Leaving by Alt+Tab takes a snapshot, which coming back the same way must not restore.
-    m_key_holds_snapshot = false;
-    return Gtk::Window::on_focus_out_event(event);
+    // Of two snapshot keys, only the first to be let go restores.
+    if ((bits & c_status_snapshot) != 0)
+        forget_snapshot();
+    m_perform.unset_sequence_control_status(bits);
+}
+
+void mainwnd::forget_snapshot()
+{
+    for (auto& [keycode, bits] : m_held_keys)
+        bits &= ~c_status_snapshot;
+}
+
+/// Ends the modes of the keys whose release went to a menu, another window or the window manager.
+void mainwnd::watch_held_keys()
+{
+    // After Alt+Tab the window manager hands the keyboard back for an instant before it moves the
+    // focus. Unless it is our own menu that has it, a snapshot waits until it is back for good.
+    const bool had_keyboard = std::exchange(m_had_keyboard, property_has_toplevel_focus());
+    const bool staying = (had_keyboard && m_had_keyboard) || get_current_modal_grab() != nullptr;
+    const int ending = staying ? ~0 : ~c_status_snapshot;
+
+    for (auto& [keycode, bits] : m_held_keys) {
+        // Events that are still waiting may have happened while the key was down.
+        if (bits != 0 && !is_key_down(keycode) && gdk_events_pending() == FALSE)
+            let_go(std::exchange(bits, bits & ~ending) & ending);
+    }
 }

@@ -1,3 +1,4 @@
+#include "base/timing.hpp"
 #include "main_window_test.hpp"
 
 #include <gtkmm/notebook.h>
@@ -32,6 +33,23 @@ struct Keys : main_window_test {
         for (const int slot : {0, 1, 2})
             pattern(slot);
     }
+
+    /// A snapshot waits for a second look.
+    static void await_watch()
+    {
+        await_timers();
+        await_timers();
+    }
+
+    void open_slot_menu() { click(grid, in_slot(9), c_right_button); }
+
+    static void grab_keyboard(bool held)
+    {
+        screen().grab_keyboard(held);
+        settle();
+    }
+
+    Gtk::Window elsewhere;
 };
 
 struct Options : main_window_test {
@@ -201,7 +219,6 @@ TEST_F(Keys, HoldReplaceQueueAndSnapshot)
 
 TEST_F(Keys, ASnapshotKeyWhosePressWentElsewhereRestoresNothing)
 {
-    Gtk::Window elsewhere;
     const auto alt_tab_back = [&] {
         present(elsewhere, {1000, 800});
         key_down("Alt_L");
@@ -220,9 +237,87 @@ TEST_F(Keys, ASnapshotKeyWhosePressWentElsewhereRestoresNothing)
     alt_tab_back();
     EXPECT_EQ(playing(), "0 1");
 
+    // A window manager sees Alt go up before it moves the focus.
+    key_down("Alt_L");
+    grab_keyboard(true);
+    engine->sequence_playing_off(1);
+    key_up("Alt_L");
+    await_watch();
+    present(elsewhere, {1000, 800});
+    grab_keyboard(false);
+    alt_tab_back();
+    await_watch();
+    EXPECT_EQ(playing(), "0");
+    tap("q");
+
     click(set_name);
     tap("Alt_L");
     EXPECT_EQ(playing(), "0 1");
+}
+
+TEST_F(Keys, ASnapshotOutlastsAGrabOfTheKeyboard)
+{
+    const auto close_menu = [] { open_menu().deactivate(), settle(); };
+    const auto let_go = [] { key_up("Alt_L"); };
+    const std::function<void()> cases[] = {
+        [&] { grab_keyboard(true), grab_keyboard(false), let_go(); },
+        [&] { grab_keyboard(true), let_go(), grab_keyboard(false); },
+        [&] { open_slot_menu(), close_menu(), let_go(); },
+        [&] { open_slot_menu(), let_go(); },
+    };
+    for (const auto& interruption : cases) {
+        key_down("Alt_L");
+        tap("1");
+        await_watch();
+        ASSERT_EQ(playing(), "0");
+        interruption();
+        await_watch();
+        EXPECT_EQ(playing(), "") << "case " << &interruption - cases;
+    }
+}
+
+TEST_F(Keys, ReplaceAndQueueLastAsLongAsTheirKeyWhereverItIsLetGo)
+{
+    const std::function<void()> ways_out[] = {
+        [&] {
+            present(elsewhere, {1000, 800});
+        },
+        [&] { present(window), open_slot_menu(); },
+    };
+    for (const auto& leave : ways_out) {
+        key_down("Control_L");
+        key_down("Control_R");
+        leave();
+        key_up("Control_L");
+        await_timers();
+        EXPECT_EQ(engine->get_sequence_control_status(), c_status_queue);
+        key_up("Control_R");
+        await_timers();
+        EXPECT_EQ(engine->get_sequence_control_status(), 0);
+        present(window);
+    }
+}
+
+TEST_F(Keys, AModeLastsForTheKeysThatABusyWindowHasYetToHandle)
+{
+    key_down("Control_R");
+    for (const char* key : {"1", "q", "a"}) {
+        screen().key(key, true);
+        screen().key(key, false);
+    }
+    screen().key("Control_R", false);
+    sleep_ms(30);  // The timer falls due.
+    settle();
+    EXPECT_EQ(slots_where(&sequence::get_queued), "0 1 2");
+}
+
+TEST_F(Keys, LeaveAloneWhatMidiControlHolds)
+{
+    engine->handle_midi_control(c_midi_control_queue, true);
+    tap("Control_R");
+    await_timers();
+    tap("1");
+    EXPECT_EQ(slots_where(&sequence::get_queued), "0");
 }
 
 TEST_F(Keys, TypeWhileTheNameEntryHasTheFocus)

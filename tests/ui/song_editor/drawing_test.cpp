@@ -218,10 +218,28 @@ TEST_F(SongPicture, ChangesFromElsewhereShowAtTheNextTimer)
     EXPECT_EQ(columns(roll, 18, '#'), (std::vector<long>{0, 2, 3, 21, 22, 23, 24}));
     EXPECT_TRUE(shows_text(names, {17, 2}, "Bass "));
 
+    engine->mute_all_tracks();
+    await_timers();
+    EXPECT_EQ(pixel(names, {140, 18}), c_black);
+
     engine->clear_all();
     await_timers();
     EXPECT_EQ(first_row(0, 100), empty);
     EXPECT_EQ(pixel(names, {20, 5}), c_grey);
+}
+
+TEST_F(SongPicture, AnyExposureBringsTheWholeOfEachCanvasUpToDate)
+{
+    sequence& p = pattern(5);
+    await_timers();
+    p.set_song_mute(true);
+    add_triggers_to(p, "768-1535");
+    engine->set_left_tick(960);
+    for (Gtk::Widget* view : std::initializer_list<Gtk::Widget*>{&names, &roll, &ruler})
+        view->queue_draw_area(0, 0, 1, 1);
+    EXPECT_EQ(pixel(names, {140, 5 * c_song_row_height + 18}), c_black);
+    EXPECT_EQ(pixel(roll, at(768, 10, 5)), c_black);
+    EXPECT_TRUE(shows_text(ruler, {31, 9}, "L", c_inverse, 9));
 }
 
 TEST_F(SongPicture, TheNameColumnDescribesEachSlot)
@@ -232,14 +250,14 @@ TEST_F(SongPicture, TheNameColumnDescribesEachSlot)
     p.set_midi_channel(9);
     p.set_bpm(7);
     p.set_bw(8);
-    pattern(993).set_name("Hat");
+    pattern(993).set_name("Flöte→");
     down.set_value(992);
 
     EXPECT_EQ(names.get_width(), 144);
     EXPECT_TRUE(shows_text(names, {2, 2}, "31", c_inverse));
     EXPECT_TRUE(shows_text(names, {17, 2}, "A name of %s t   10"));
     EXPECT_TRUE(shows_text(names, {17, 12}, "1-10 7/8 "));
-    EXPECT_TRUE(shows_text(names, {17, 24}, "Hat               1"));
+    EXPECT_TRUE(shows_text(names, {17, 24}, "Fl\xF6te\x7F            1"));
     EXPECT_EQ(columns(names, 23, '#'), (std::vector<long>{0, 14, 134}));
     EXPECT_EQ(columns(names, 45, '.').size(), 129U);
 
