@@ -4,6 +4,7 @@
 #include "support/rig.hpp"
 
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -11,9 +12,10 @@ struct Examples : rig, testing::Test {};
 
 TEST_F(Examples, TheConfigurationFilesDoWhatTheirCommentsSay)
 {
+    const auto usual_keys = std::exchange(engine->m_key_map, {});
     ASSERT_TRUE(optionsfile{EXAMPLES "/zindorc"}.parse(engine.get()));
     EXPECT_EQ(engine->get_master_midi_bus()->get_clock(1), clock_e::pos);
-    EXPECT_EQ(engine->m_key_map.at('z'), 3);
+    EXPECT_EQ(engine->m_key_map, usual_keys);
 
     const sequence& last = pattern(3);
     receive(0x90, 39, 100);
