@@ -35,5 +35,7 @@ build() {
 
 # run_tests FOLDER [CTEST OPTION...]
 run_tests() {
-    ctest --test-dir "$root/$1" --parallel "$(nproc)" --output-on-failure --no-tests=error "${@:2}"
+    # GLib's own allocator would hide a leaked widget from LeakSanitizer.
+    G_SLICE=always-malloc \
+        ctest --test-dir "$root/$1" --parallel "$(nproc)" --output-on-failure --no-tests=error "${@:2}"
 }

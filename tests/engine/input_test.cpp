@@ -148,7 +148,8 @@ TEST_F(Input, EveryMatchingOnAndOffEntryActsAndInverseOnesActOutOfRange)
     *engine->get_midi_control_off(2) = controller(1);
     *engine->get_midi_control_off(3) = controller(1, true);
     *engine->get_midi_control_on(4) = controller(1);
-    const sequence* patterns[] = {&pattern(0), &pattern(1), &pattern(2), &pattern(3)};
+    engine->set_offset(1);
+    const sequence* patterns[] = {&pattern(32), &pattern(33), &pattern(34), &pattern(35)};
     const auto playing_after = [&](int value) {
         receive(c_control_change, 1, value);
         std::string states;
@@ -157,7 +158,7 @@ TEST_F(Input, EveryMatchingOnAndOffEntryActsAndInverseOnesActOutOfRange)
         return states;
     };
     EXPECT_EQ(playing_after(10), "0001");
-    engine->sequence_playing_on(2);
+    engine->sequence_playing_on(34);
     EXPECT_EQ(playing_after(100), "1100");
     EXPECT_EQ(playing_after(10), "1001");
 }

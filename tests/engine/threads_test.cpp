@@ -73,6 +73,30 @@ TEST_F(Threads, AStartRightAfterAStopBeginsANewRunInItsOwnMode)
     }
 }
 
+// A busy machine makes notes late, but none early and not all of them late.
+TEST_F(Threads, PlaybackKeepsTheTempo)
+{
+    constexpr long note_ms = 60'000 / c_max_bpm / 4;
+    pattern(0, "60@0-", c_ticks_per_sixteenth).set_playing(true);
+    std::atomic<bool> on_time = false;
+    const long start_ms = clock_ms();
+    fake_midi::set_sink([&, due_ms = 0L, first_ms = 0L](const fake_midi::message& m) mutable {
+        if (m.status != c_note_on)
+            return;
+        const long sent_ms = clock_ms();
+        EXPECT_GE(sent_ms - start_ms, due_ms);
+        if (due_ms == 0)
+            first_ms = sent_ms;
+        if (due_ms >= 1000 && sent_ms - first_ms < due_ms + note_ms)
+            on_time = true;
+        due_ms += note_ms;
+    });
+    launch();
+    engine->start(false);
+    EXPECT_TRUE(eventually([&] { return on_time.load(); }));
+    engine.reset();
+}
+
 TEST_F(Threads, NoIncomingClockPulseIsLost)
 {
     constexpr long pulses = 5000;

@@ -140,10 +140,9 @@ TEST_F(Transport, TheLoopPlaysToItsEndAndKeepsTheOvershootWhileTheClockRunsOn)
     engine->m_looping = true;
     start(true);
     heard_after(755);
-    EXPECT_EQ(heard_after(16), "+3 -3 +1 -1");
-    EXPECT_EQ(tick(), 771);
-
     buses.set_clock(0, clock_e::pos);
+    EXPECT_EQ(heard_after(16), "+3 -3 +1 -1 clock clock");
+    EXPECT_EQ(tick(), 771);
     EXPECT_EQ(heard_after(7), "+2 clock");
     buses.set_clock(0, clock_e::off);
 

@@ -137,12 +137,18 @@ bool eventually(const std::function<bool()>& condition)
 
 rig::rig()
 {
-    fake_midi::reset({{.name = "Synth", .output = true},
-                      {.name = "Keyboard", .input = true},
-                      {.name = "Drums", .output = true}});
     midibus::set_clock_mod(midibus::c_default_clock_mod);
-    engine = std::make_unique<perform>();
+    restart_with({{.name = "Synth", .output = true},
+                  {.name = "Keyboard", .input = true},
+                  {.name = "Drums", .output = true}});
     engine->get_master_midi_bus()->set_input(0, true);
+}
+
+void rig::restart_with(const std::vector<fake_midi::device>& devices)
+{
+    engine.reset();
+    fake_midi::reset(devices);
+    engine = std::make_unique<perform>();
     printed_by([&] { engine->init(); });
 }
 

@@ -42,6 +42,8 @@ struct rig {
 
     rig();
 
+    /// Replaces the engine by a new one on other devices.
+    void restart_with(const std::vector<fake_midi::device>& devices);
     /// Fills a slot from a list as described at add_to().
     sequence& pattern(int slot, const std::string& events = "", long length = c_ticks_per_whole);
     /// Makes a message arrive at the input bus and handles it as the input thread would.

@@ -96,6 +96,19 @@ std::string label_of(Gtk::Widget& entry)
     return labels.empty() ? "-" : labels.front()->get_label().raw();
 }
 
+/// Shown or hidden, without menus and tooltips.
+std::vector<Gtk::Window*> existing_windows()
+{
+    std::vector<Gtk::Window*> found;
+    GList* toplevels = gtk_window_list_toplevels();
+    for (GList* node = toplevels; node != nullptr; node = node->next) {
+        if (gtk_window_get_window_type(GTK_WINDOW(node->data)) == GTK_WINDOW_TOPLEVEL)
+            found.push_back(Glib::wrap(GTK_WINDOW(node->data)));
+    }
+    g_list_free(toplevels);
+    return found;
+}
+
 }  // namespace
 
 ui_rig::ui_rig()
@@ -112,6 +125,9 @@ ui_rig::~ui_rig()
     screen().release_all();
     screen().move_pointer(desktop::c_width - 1, desktop::c_height - 1);
     settle();
+    // The toolkit keeps a list of the windows, so LeakSanitizer would never miss one.
+    for (const Gtk::Window* leaked : existing_windows())
+        g_error("the window \"%s\" was never destroyed", leaked->get_title().c_str());
 }
 
 desktop& ui_rig::screen()
@@ -283,15 +299,8 @@ Gdk::CursorType ui_rig::pointer_shape(Gtk::Widget& widget)
 
 std::vector<Gtk::Window*> ui_rig::windows()
 {
-    std::vector<Gtk::Window*> found;
-    GList* toplevels = gtk_window_list_toplevels();
-    for (GList* node = toplevels; node != nullptr; node = node->next) {
-        auto* window = GTK_WINDOW(node->data);
-        if (gtk_window_get_window_type(window) == GTK_WINDOW_TOPLEVEL &&
-            gtk_widget_get_visible(GTK_WIDGET(window)) != FALSE)
-            found.push_back(Glib::wrap(window));
-    }
-    g_list_free(toplevels);
+    std::vector<Gtk::Window*> found = existing_windows();
+    std::erase_if(found, [](const Gtk::Window* window) { return !window->get_visible(); });
     return found;
 }
 

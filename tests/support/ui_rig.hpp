@@ -19,8 +19,8 @@ constexpr unsigned c_light_grey = 0xD3D3D3;
 constexpr unsigned c_orange = 0xFFA500;
 
 /// A rig with the toolkit running on a private X server. Input goes through the server, as a
-/// musician's does, and is handled when each call returns. Any toolkit warning ends the process.
-/// Points are relative to the widget given. Windows must be destroyed before the rig.
+/// musician's does, and is handled when each call returns. Any toolkit warning ends the process,
+/// and so does a window that outlives the rig. Points are relative to the widget given.
 struct ui_rig : rig {
     ui_rig();
     ~ui_rig();

@@ -395,14 +395,22 @@ TEST_F(Options, ATypedModuloIsKeptInRange)
     }
 }
 
+TEST(OptionsDialog, EachInputBoxSwitchesItsOwnBus)
+{
+    ui_rig rig;
+    rig.restart_with({{"A", true}, {"B", true}});
+    Gtk::Window parent;
+    options dialog{parent, *rig.engine};
+    ui_rig::find<Gtk::CheckButton>(dialog, 1).set_active();
+    EXPECT_FALSE(rig.engine->get_master_midi_bus()->get_input(0));
+    EXPECT_TRUE(rig.engine->get_master_midi_bus()->get_input(1));
+}
+
 TEST(OptionsDialog, ListsWhateverDevicesThereAre)
 {
     ui_rig rig;
     const auto labels_with = [&](const std::vector<fake_midi::device>& devices) {
-        rig.engine.reset();
-        fake_midi::reset(devices);
-        rig.engine = std::make_unique<perform>();
-        printed_by([&] { rig.engine->init(); });
+        rig.restart_with(devices);
         Gtk::Window parent;
         options dialog{parent, *rig.engine};
         ui_rig::present(dialog);

@@ -263,6 +263,13 @@ TEST_F(Grid, NothingThatHappensDuringADragLosesAPattern)
              choose(menu_bar, {"File", "Options..."}), other_window().hide();
          },
          "0 1", 0},
+        {"another window takes the pointer",
+         [&] {
+             set_name.get_window()->pointer_grab(false, c_click_events, GDK_CURRENT_TIME);
+             settle();
+             Gdk::Window::pointer_ungrab(GDK_CURRENT_TIME);
+         },
+         "0 1", 0},
         {"next screen set", [&] { tap("bracketright"); }, "1 34", 34},
     };
     for (const auto& c : cases) {

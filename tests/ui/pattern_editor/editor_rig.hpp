@@ -55,8 +55,10 @@ struct editor_rig : ui_rig, testing::Test {
     Gtk::Range& ticks_bar() const { return find<Gtk::HScrollbar>(*editor); }
     Gtk::Range& rows_bar() const { return find<Gtk::VScrollbar>(*editor); }
 
-    /// Where a tick shows at the default zoom.
-    long x_at(long tick) const { return (tick - position_of(*ticks_bar().get_adjustment())) / 2; }
+    long x_at(long tick) const
+    {
+        return (tick - position_of(*ticks_bar().get_adjustment())) / ticks_per_pixel;
+    }
     /// The top line of a note's row.
     long y_at(int note) const
     {
@@ -93,4 +95,6 @@ struct editor_rig : ui_rig, testing::Test {
     }
 
     std::unique_ptr<seqedit> editor;
+    /// What x_at() takes the editor's zoom to be.
+    int ticks_per_pixel = c_default_zoom;
 };

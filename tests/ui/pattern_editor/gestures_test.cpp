@@ -24,7 +24,7 @@ struct Gestures : editor_rig {
             add_to(seq(), e.before);
             open();
             editor->set_data_type(kind);
-            editor->set_zoom(c_default_zoom);
+            editor->set_zoom(ticks_per_pixel);
             editor->set_snap(48);
 
             e.gesture();
@@ -236,6 +236,31 @@ TEST_F(Gestures, CopyingNotes)
     });
 }
 
+TEST_F(Gestures, FollowTheZoom)
+{
+    ticks_per_pixel = 8;
+    const std::string one = "*60@384-576";
+    check({
+        {"stroke", "", in_roll({{400, 60}, {600, 60}}), "60@384-430 60@576-622", 1},
+        {"move", one, in_roll({{400, 60}, {592, 60}}), "*60@576-768", 1},
+        {"grow", one, in_roll({{568, 60}, {648, 60}}), "*60@384-656", 1},
+        {"stretch", one, shift(in_roll({{568, 60}, {760, 60}})), "*60@384-768", 1},
+        {"paste", one, steps(typing<seqroll>("Control_L+x Control_L+v"), in_roll({{1000, 60}})),
+         "*60@960-1152", 2},
+        {"band", "60@300-350 60@400-450 60@900-950",
+         in_roll({{800, 61}, {384, 59}}, c_right_button), "60@300-350 *60@400-450 60@900-950", 0},
+    });
+    check(
+        {
+            {"strip", "B0:7:1@384", in_strip({400, 592}), "*B0:7:1@576", 1},
+            {"band in the strip", "B0:7:1@300 B0:7:1@500", in_strip({800, 400}, c_right_button),
+             "B0:7:1@300 *B0:7:1@500", 0},
+            {"lane", "B0:7:1@200 B0:7:1@600", in_lane(400, 20, 800, 100), "B0:7:1@200 B0:7:60@600",
+             1},
+        },
+        c_volume);
+}
+
 TEST_F(Gestures, EventStrip)
 {
     const std::string three = "*B0:7:1@48 B0:7:2@96 B0:7:3@200";
@@ -243,6 +268,8 @@ TEST_F(Gestures, EventStrip)
         {
             {"stroke", "", in_strip({10, 20, 60, 200}), "B0:7:64@0 B0:7:64@48 B0:7:64@192", 1},
             {"snapped place is taken", "B0:7:1@50", in_strip({80}), "B0:7:1@50", 0},
+            {"coarser snap", "", steps(choosing("Grid snap.", "1/4"), in_strip({300})),
+             "B0:7:64@192", 1},
             {"another kind is no hit", "B0:8:1@50", in_strip({52}), "B0:7:64@48 B0:8:1@50", 1},
             {"5 pixels after", three, in_strip({106}), "B0:7:1@48 *B0:7:2@96 B0:7:3@200", 0},
             {"6 pixels after", three, in_strip({108}), three, 0},

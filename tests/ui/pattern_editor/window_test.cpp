@@ -169,8 +169,10 @@ TEST_F(Editor, TheBarsSurviveAChangeOfSignatureAndShorteningDropsEvents)
     open("60@0-96 62@700-760 64@1200-1300", 1400);
     EXPECT_EQ(seq().get_length(), 1536);
     EXPECT_EQ(shown(c_length), "2");
+    add_triggers_to(seq(), "1536-3071");
     editor->set_bpm(3);
     EXPECT_EQ(seq().get_length(), 1152);
+    EXPECT_EQ(triggers_of(seq()), "1536-3071+384") << "it still begins with the pattern";
     EXPECT_EQ(events(), "60@0-96 62@700-760");
     editor->set_bw(2);
     EXPECT_EQ(seq().get_length(), 2304);

@@ -1,5 +1,6 @@
 #include "support/song_editor_rig.hpp"
 
+#include <ctime>
 #include <gtest/gtest.h>
 
 namespace {
@@ -135,7 +136,7 @@ TEST_F(SongPicture, ScrollingOnlyShiftsThePicture)
 
 TEST_F(SongPicture, TheLongestTriggerLooksTheSameAtItsEndAsAtItsStart)
 {
-    // Forty-five million passes; visiting them all for each picture would outlast the test.
+    const std::clock_t start = std::clock();
     for (int slot = 0; slot < 16; ++slot)
         pattern(slot, "60@0-10 72@32-40", c_min_pattern_length)
             .add_trigger(0, c_max_tick + 1, 0, false);
@@ -147,6 +148,9 @@ TEST_F(SongPicture, TheLongestTriggerLooksTheSameAtItsEndAsAtItsStart)
     across.set_value(last_unit);
     EXPECT_EQ(std::ssize(columns(roll, 1, '#')), (c_max_tick + 1) % c_song_scroll_unit / 32 + 1);
     EXPECT_TRUE(shows_text(ruler, {2, 0}, "279"));  // Measure 2796201, until the next covers it.
+
+    // Visiting all forty-five million passes for each picture takes far more processor time.
+    EXPECT_LT(std::clock() - start, 5 * CLOCKS_PER_SEC);
 }
 
 TEST_F(SongPicture, TheLongestPatternShowsItsNotesWhereTheyAre)
