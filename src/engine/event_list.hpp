@@ -41,11 +41,11 @@ public:
     void link_all();
     /// Pairs the notes that have no partner yet in the same way.
     void link_new();
-    /// For the length of one edit, pairs the selected events of a pitch among themselves if they
-    /// are as many note-ons as note-offs. A note dropped inside a longer one has crossed links with
-    /// it.
+    /// A note dropped inside a longer one of its pitch has crossed links with it. For one edit,
+    /// this pairs a pitch's selected events among themselves if they are as many note-ons as
+    /// note-offs.
     void link_selection_apart();
-    /// Selects partners until, as far as they go, each pitch has as many note-ons as note-offs.
+    /// Selects the partners that a pitch lacks to have as many note-ons selected as note-offs.
     void complete_selected_notes();
 
 private:

@@ -81,11 +81,13 @@ void mainwnd::watch_held_keys()
     // focus. Unless it is our own menu that has it, a snapshot waits until it is back for good.
     const bool had_keyboard = std::exchange(m_had_keyboard, property_has_toplevel_focus());
     const bool staying = (had_keyboard && m_had_keyboard) || get_current_modal_grab() != nullptr;
-    const int ending = staying ? ~0 : ~c_status_snapshot;
 
     for (auto& [keycode, bits] : m_held_keys) {
+        const int ending = staying ? bits : bits & ~c_status_snapshot;
         // Events that are still waiting may have happened while the key was down.
-        if (bits != 0 && !is_key_down(keycode) && gdk_events_pending() == FALSE)
-            let_go(std::exchange(bits, bits & ~ending) & ending);
+        if (ending != 0 && !is_key_down(keycode) && gdk_events_pending() == FALSE) {
+            bits &= ~ending;
+            let_go(ending);
+        }
     }
 }

@@ -212,6 +212,8 @@ TEST_F(Gestures, MovingAndResizingNotes)
         {"with a note selected in the strip", "60@96-142 64@192-238",
          steps(in_strip({98}), control(in_roll({{200, 64}})), in_roll({{200, 64}, {200, 66}})),
          "*62@96-142 *66@192-238", 1},
+        {"into a longer note and off the edge", "60@0-400 62@96-142",
+         steps(in_roll({{110, 62}, {110, 60}}), in_roll({{110, 60}, {-60, 60}})), "60@0-400", 2},
         {"a lone note has no grip", "60@96-", in_roll({{98, 60}, {200, 62}}), "*60@96-", 0},
     });
 }
