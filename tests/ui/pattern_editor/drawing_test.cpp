@@ -150,11 +150,14 @@ TEST_F(Drawing, BoxesFollowThePointerAndLeaveNoTrace)
     click(roll(), at(500, 50));
     EXPECT_FALSE(box_corner(192 + 21, 70));
 
-    open("*60@48-90");
-    press(roll(), at(86, 60));
-    move(roll(), at(126, 60));
-    EXPECT_TRUE(box_corner(45 + 20, 60)) << "growing";
-    release(roll(), at(86, 60));
+    for (const int zoom : {1, c_default_zoom}) {
+        open("*60@48-90");
+        editor->set_zoom(ticks_per_pixel = zoom);
+        press(roll(), at(86, 60));
+        move(roll(), at(126, 60));
+        EXPECT_TRUE(box_corner(x_at(130), 60)) << "growing at 1:" << zoom;
+        release(roll(), at(86, 60));
+    }
 
     // The second button starts a move, which changes nothing that would have the roll redrawn.
     key_down("Control_L");
