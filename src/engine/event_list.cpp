@@ -71,8 +71,8 @@ void find_restrikes(std::vector<event>& events)
         int lone_ons = 0;
         int lone_offs = 0;
         int open = 0;
-        /// The first note-on of the latest tick that has one, and the notes open before it.
-        event* strike = nullptr;
+        /// The first event of the latest tick that has one, and the notes open before it.
+        event* first = nullptr;
         int older = 0;
     };
     std::array<pitch_state, c_midi_values> pitches;
@@ -88,12 +88,11 @@ void find_restrikes(std::vector<event>& events)
             continue;
         e.set_restrike(false);
         pitch_state& pitch = pitches[e.get_note()];
-        const bool struck = pitch.strike && pitch.strike->get_timestamp() == e.get_timestamp();
-        if (e.is_note_on() && !struck) {
-            pitch.strike = &e;
+        if (pitch.first == nullptr || pitch.first->get_timestamp() != e.get_timestamp()) {
+            pitch.first = &e;
             pitch.older = pitch.open;
-        } else if (e.is_note_off() && struck && pitch.older-- > 0) {
-            pitch.strike->set_restrike(true);
+        } else if (e.is_note_off() && pitch.first->is_note_on() && pitch.older-- > 0) {
+            pitch.first->set_restrike(true);
             e.set_restrike(true);
         }
         pitch.open = std::max(pitch.open + notes_begun_by(e), 0);
