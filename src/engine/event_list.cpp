@@ -31,6 +31,12 @@ private:
     std::size_t m_first = 0;
 };
 
+void clear_links(std::vector<event>& events)
+{
+    for (event& e : events)
+        e.clear_link();
+}
+
 /// Pairs the notes that take part: overlapping notes of one pitch end in the order they began.
 void pair_notes(std::vector<event>& events, const auto& takes_part)
 {
@@ -178,16 +184,17 @@ void event_list::merge(std::vector<event> added, placement where)
     link_all();
 }
 
-void event_list::erase_marked()
+bool event_list::erase_marked()
 {
-    if (std::erase_if(m_events, [](const event& e) { return e.is_marked(); }) > 0)
-        link_all();
+    if (std::erase_if(m_events, [](const event& e) { return e.is_marked(); }) == 0)
+        return false;
+    clear_links(m_events);
+    return true;
 }
 
 void event_list::link_all()
 {
-    for (event& e : m_events)
-        e.clear_link();
+    clear_links(m_events);
     link_new();
 }
 
@@ -203,8 +210,7 @@ void event_list::link_selection_apart()
     const auto apart = [&](const event& e) {
         return e.is_selected() && surplus[e.get_note()] == 0;
     };
-    for (event& e : m_events)
-        e.clear_link();
+    clear_links(m_events);
     pair_notes(m_events, apart);
     pair_notes(m_events, std::not_fn(apart));
 }

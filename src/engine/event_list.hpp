@@ -34,8 +34,8 @@ public:
     void make_room();
     /// Inserts many events as if one by one, in the order given, and pairs all notes afresh.
     void merge(std::vector<event> added, placement where);
-    /// Erases the marked events and, if there were any, pairs all notes afresh.
-    void erase_marked();
+    /// Erases the marked events. If there were any, it says so and leaves all notes unpaired.
+    bool erase_marked();
 
     /// Pairs all notes afresh: overlapping notes of one pitch end in the order they began.
     void link_all();

@@ -281,6 +281,7 @@ private:
     void play_span(long first, long last);
     void play_event(const event& due);
 
+    bool erase_marked();
     void replace_marked(std::vector<event> copies, event_list::placement where);
     void step_selected(unsigned char status, unsigned char cc, int step);
 

@@ -79,7 +79,7 @@ void sequence::add_event(long tick, unsigned char status, unsigned char d1, unsi
                 if (e.is_painted())
                     mark_with_partner(e);
             }
-            remove_marked();
+            erase_marked();
             added.paint();
         }
         add_event(added);
@@ -101,7 +101,7 @@ void sequence::add_note(long tick, long length, int note, bool paint)
             mark_with_partner(e);
             set_dirty();
         }
-        remove_marked();
+        erase_marked();
     }
     if (wanted) {
         event added{0, c_note_on, note, c_painted_velocity};
@@ -134,13 +134,20 @@ void sequence::mark_selected()
 void sequence::remove_marked()
 {
     const std::lock_guard guard{m_mutex};
+    if (erase_marked())
+        m_list_events.link_all();
+}
+
+/// Leaves the pairing to the caller, since playback waits for each one.
+bool sequence::erase_marked()
+{
     for (const event& e : m_list_events) {
         // Playback will never reach this note-off, so its note would hang.
         if (e.is_marked() && e.is_note_off())
             end_note(e);
     }
-    m_list_events.erase_marked();
     reset_draw_marker();
+    return m_list_events.erase_marked();
 }
 
 void sequence::verify_and_link()
@@ -158,7 +165,7 @@ void sequence::verify_and_link()
 
 void sequence::replace_marked(std::vector<event> copies, placement where)
 {
-    remove_marked();
+    erase_marked();
     m_list_events.merge(std::move(copies), where);
     verify_and_link();
 }
